@@ -19,8 +19,20 @@ as_pg() {
     if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# The postgres user must be able to reach .local/pg: give search (not read) permission to any
+# ancestor folder that lacks it, as a private checkout folder would.
+open_path_for_postgres() {
+    [ "$(id -u)" -eq 0 ] || return 0
+    local d=$root/.local/pg
+    while [ "$d" != / ]; do
+        d=$(dirname "$d")
+        runuser -u postgres -- test -x "$d" || chmod o+x "$d"
+    done
+}
+
 start() {
     mkdir -p "$root/.local/pg"
+    open_path_for_postgres
     if [ ! -s "$data/PG_VERSION" ]; then
         mkdir -p "$data" "$run"
         [ "$(id -u)" -ne 0 ] || chown postgres:postgres "$root/.local/pg" "$data" "$run"
