@@ -1,0 +1,14 @@
+import { backend } from '../../core/backend';
+import type { OrdemCriada } from './criarOrdem';
+import { comoErro } from './falha';
+
+export async function abrirGarantia(ordemOrigem: string, defeito: string): Promise<OrdemCriada> {
+  const { data, error } = await backend.rpc('abrir_garantia', {
+    p_ordem_origem: ordemOrigem,
+    p_defeito: defeito.trim() || 'retorno em garantia',
+  });
+  if (error) throw comoErro(error);
+  const linha = (Array.isArray(data) ? data[0] : data) as OrdemCriada | undefined;
+  if (!linha) throw new Error('O banco não devolveu a OS de garantia');
+  return linha;
+}
