@@ -1,0 +1,93 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { EVENTO_ATUALIZAR, useEventoJanela } from '../../core/eventos';
+import { carregarQuadro } from '../api/carregarQuadro';
+import { mudarStatus } from '../api/mudarStatus';
+import { trocarStatus } from '../regras/quadro';
+import type { OrdemQuadro } from '../tipos';
+import type { StatusOrdem } from '../vocabulario';
+
+export interface Quadro {
+  ordens: OrdemQuadro[];
+  carregando: boolean;
+  erro: string | null;
+  recarregar: (quieto?: boolean) => Promise<void>;
+  mover: (id: string, status: Exclude<StatusOrdem, 'entregue'>) => Promise<void>;
+}
+
+const INTERVALO_MS = 30_000;
+
+function mensagem(e: unknown, padrao: string): string {
+  const m = e && typeof e === 'object' && 'message' in e ? String((e as { message: unknown }).message) : '';
+  return m || padrao;
+}
+
+/**
+ * The board data set, shared with the dashboard: one load on opening, then quiet reloads every 30 s,
+ * when the window regains focus and on "kelvora:atualizar". Reloads are skipped while a status write
+ * is in flight so that they cannot bring back the status being changed.
+ */
+export function useQuadro(): Quadro {
+  const [ordens, setOrdens] = useState<OrdemQuadro[]>([]);
+  const [carregando, setCarregando] = useState(true);
+  const [erro, setErro] = useState<string | null>(null);
+  const gravando = useRef(0); // status writes in flight
+  const ativo = useRef(true);
+  const ordensRef = useRef(ordens);
+  ordensRef.current = ordens;
+
+  const recarregar = useCallback(async (quieto = false) => {
+    if (gravando.current > 0) return;
+    if (!quieto) setCarregando(true);
+    try {
+      const novas = await carregarQuadro();
+      // A write that started while this read was out makes its answer stale.
+      if (!ativo.current || gravando.current > 0) return;
+      setOrdens(novas);
+      setErro(null);
+    } catch (e) {
+      if (ativo.current) setErro(mensagem(e, 'não deu para carregar o quadro'));
+    } finally {
+      if (ativo.current) setCarregando(false);
+    }
+  }, []);
+
+  const mover = useCallback(
+    async (id: string, status: Exclude<StatusOrdem, 'entregue'>) => {
+      const { ordens: novas, anterior } = trocarStatus(ordensRef.current, id, status);
+      if (anterior === null || anterior === status) return;
+      ordensRef.current = novas;
+      setOrdens(novas);
+      gravando.current += 1;
+      try {
+        await mudarStatus(id, status);
+        if (ativo.current) setErro(null);
+      } catch (e) {
+        if (ativo.current) {
+          setOrdens((atuais) => trocarStatus(atuais, id, anterior).ordens);
+          setErro(mensagem(e, 'não deu para mudar o status'));
+        }
+      } finally {
+        gravando.current -= 1;
+      }
+      if (ativo.current) await recarregar(true);
+    },
+    [recarregar],
+  );
+
+  useEffect(() => {
+    ativo.current = true;
+    void recarregar();
+    const quieto = () => void recarregar(true);
+    const relogio = window.setInterval(quieto, INTERVALO_MS);
+    window.addEventListener('focus', quieto);
+    return () => {
+      ativo.current = false;
+      window.clearInterval(relogio);
+      window.removeEventListener('focus', quieto);
+    };
+  }, [recarregar]);
+
+  useEventoJanela(EVENTO_ATUALIZAR, () => void recarregar(true));
+
+  return { ordens, carregando, erro, recarregar, mover };
+}
