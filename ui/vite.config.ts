@@ -6,6 +6,16 @@ import tailwindcss from '@tailwindcss/vite';
 
 const raiz = fileURLToPath(new URL('.', import.meta.url));
 
+// Build settings: the CMake build hands them over; a plain `vite` run gets the local ones.
+const PADROES: Record<string, string> = {
+  VITE_BACKEND_URL: 'http://127.0.0.1:54321',
+  VITE_PUBLISHABLE_KEY: 'sb_publishable_kelvoraLocal_0123456789abcdefgh',
+  VITE_TRACKING_URL: 'http://127.0.0.1:54321/acompanhar',
+  VITE_MAKER_SITE: 'https://ostrevin.com.br',
+  VITE_MAKER_SITE_LABEL: 'ostrevin.com.br',
+};
+for (const [nome, valor] of Object.entries(PADROES)) process.env[nome] ??= valor;
+
 export default defineConfig({
   root: raiz,
   base: './',

@@ -1,0 +1,103 @@
+import type { Session, SupabaseClient } from '@supabase/supabase-js';
+
+/** The signed-in user's row of `usuarios`. */
+export interface Usuario {
+  id: string;
+  tenant_id: string;
+  nome: string;
+  papel: string;
+  [coluna: string]: unknown;
+}
+
+/** The user's store, the row of `tenants`. */
+export interface Tenant {
+  id: string;
+  nome: string;
+  slug: string;
+  telefone: string;
+  cnpj: string | null;
+  endereco: string | null;
+  [coluna: string]: unknown;
+}
+
+export interface EstadoSessao {
+  carregando: boolean;
+  sessao: Session | null;
+  usuario: Usuario | null;
+  tenant: Tenant | null;
+}
+
+export interface SessaoStore {
+  obter(): EstadoSessao;
+  assinar(ouvinte: () => void): () => void;
+  /** Subscribes to the client's session notifications; returns the function that ends it. */
+  iniciar(): () => void;
+  recarregarPerfil(): Promise<void>;
+  sair(): Promise<void>;
+}
+
+type ClienteSessao = Pick<SupabaseClient, 'auth' | 'from'>;
+
+export function criarSessaoStore(cliente: ClienteSessao): SessaoStore {
+  let estado: EstadoSessao = { carregando: true, sessao: null, usuario: null, tenant: null };
+  const ouvintes = new Set<() => void>();
+
+  function definir(parcial: Partial<EstadoSessao>) {
+    estado = { ...estado, ...parcial };
+    for (const ouvinte of ouvintes) ouvinte();
+  }
+
+  const semPerfil = { usuario: null, tenant: null, carregando: false } as const;
+
+  async function recarregarPerfil() {
+    const sessao = estado.sessao;
+    if (!sessao) return definir(semPerfil);
+    const idUsuario = sessao.user.id;
+    // A read for someone who is no longer signed in must not land: the newer read decides.
+    const aindaValida = () => estado.sessao?.user.id === idUsuario;
+
+    const lidoUsuario = await cliente.from('usuarios').select('*').eq('id', idUsuario).maybeSingle<Usuario>();
+    if (!aindaValida()) return;
+    if (lidoUsuario.error) return definir({ carregando: false });
+    const usuario = lidoUsuario.data;
+    if (!usuario) return definir(semPerfil);
+
+    const lidoTenant = await cliente.from('tenants').select('*').eq('id', usuario.tenant_id).maybeSingle<Tenant>();
+    if (!aindaValida()) return;
+    definir({ usuario, tenant: lidoTenant.error ? null : lidoTenant.data, carregando: false });
+  }
+
+  function iniciar() {
+    const { data } = cliente.auth.onAuthStateChange((_evento, sessao) => {
+      const outraPessoa = sessao !== null && estado.usuario?.id !== sessao.user.id;
+      definir(outraPessoa ? { sessao, carregando: true } : { sessao });
+      // The client awaits this callback while holding its own lock: a backend call made from here
+      // would wait on that lock forever, so the profile is read once the callback has returned.
+      setTimeout(() => {
+        if (sessao) void recarregarPerfil();
+        else definir(semPerfil);
+      }, 0);
+    });
+    return () => data.subscription.unsubscribe();
+  }
+
+  async function sair() {
+    try {
+      await cliente.auth.signOut();
+    } catch {
+      // Local state is cleared whatever the backend answers.
+    }
+    definir({ sessao: null, ...semPerfil });
+  }
+
+  return {
+    obter: () => estado,
+    assinar(ouvinte) {
+      ouvintes.add(ouvinte);
+      return () => ouvintes.delete(ouvinte);
+    },
+    iniciar,
+    recarregarPerfil,
+    sair,
+  };
+}
