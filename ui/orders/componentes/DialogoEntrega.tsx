@@ -1,0 +1,92 @@
+import { useState } from 'react';
+import { formatarMoeda, lerMoeda, mascaraMoeda, moedaParaCampo, paraNumero } from '../../core/formatacao';
+import { Botao, Campo, Dialogo } from '../kit';
+import type { ResultadoEntrega, ResumoEntrega } from '../tipos';
+import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../vocabulario';
+
+interface Props {
+  ordem: ResumoEntrega;
+  onFechar: () => void;
+  /** Resolves true when the delivery was written; on false the dialog stays open. */
+  onConfirmar: (entrega: ResultadoEntrega) => Promise<boolean>;
+}
+
+/** Shared by the board and the detail page; mount it with `key` = the order id so it starts fresh. */
+export function DialogoEntrega({ ordem, onFechar, onConfirmar }: Props) {
+  const [forma, setForma] = useState<FormaPagamento>('pix');
+  const [desconto, setDesconto] = useState(() => moedaParaCampo(ordem.desconto));
+  const [recebido, setRecebido] = useState(true);
+  const [salvando, setSalvando] = useState(false);
+
+  const total = paraNumero(ordem.valor_servico) + paraNumero(ordem.valor_pecas) - lerMoeda(desconto);
+
+  async function confirmar() {
+    setSalvando(true);
+    const ok = await onConfirmar({ formaPagamento: forma, desconto: lerMoeda(desconto), pago: recebido });
+    if (!ok) setSalvando(false);
+  }
+
+  return (
+    <Dialogo
+      aberto
+      titulo={`Entregar a OS nº ${ordem.numero}`}
+      onFechar={onFechar}
+      rodape={
+        <>
+          <Botao onClick={onFechar}>Cancelar</Botao>
+          <Botao variante="primario" disabled={salvando} onClick={() => void confirmar()}>
+            {salvando ? 'Salvando…' : recebido ? 'Entregar e receber' : 'Entregar e deixar a receber'}
+          </Botao>
+        </>
+      }
+    >
+      <div className="flex flex-col gap-4">
+        <fieldset>
+          <legend className="mb-1.5 text-sm font-medium text-texto">Forma de pagamento</legend>
+          <div className="grid grid-cols-2 gap-2">
+            {FORMAS_PAGAMENTO.map((f) => (
+              <button
+                key={f}
+                type="button"
+                aria-pressed={forma === f}
+                onClick={() => setForma(f)}
+                className={`h-9 rounded-md border text-sm ${
+                  forma === f
+                    ? 'border-acento bg-acento-fraco font-medium text-acento-forte'
+                    : 'border-borda-forte bg-superficie text-texto hover:bg-superficie-hover'
+                }`}
+              >
+                {ROTULO_FORMA_PAGAMENTO[f]}
+              </button>
+            ))}
+          </div>
+        </fieldset>
+        <Campo
+          rotulo="Desconto"
+          prefixo="R$"
+          placeholder="0,00"
+          inputMode="numeric"
+          value={desconto}
+          onChange={(e) => setDesconto(mascaraMoeda(e.target.value))}
+        />
+        <div className="flex items-baseline justify-between rounded-md bg-superficie-alta px-3 py-2">
+          <span className="text-sm text-texto-fraco">Total a cobrar</span>
+          <span data-testid="total-a-cobrar" className="text-lg font-semibold text-texto">
+            {formatarMoeda(total)}
+          </span>
+        </div>
+        <label className="flex items-start gap-2 text-sm">
+          <input type="checkbox" className="mt-0.5" checked={recebido} onChange={(e) => setRecebido(e.target.checked)} />
+          <span>
+            <span className="font-medium">Recebido agora</span>
+            <span className="block text-texto-fraco">
+              {recebido
+                ? 'A OS sai como paga e não entra na lista de a receber.'
+                : 'A OS fica entregue e em aberto, na lista de a receber.'}
+            </span>
+          </span>
+        </label>
+      </div>
+    </Dialogo>
+  );
+}

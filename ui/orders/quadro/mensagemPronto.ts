@@ -1,0 +1,16 @@
+import { linkAcompanhamento, linkWhatsApp } from '../mensagens/links';
+import { modeloMensagem, type ColunaMensagem } from '../mensagens/modelos';
+import { preencherMensagem, valoresDaOrdem } from '../mensagens/preencher';
+import type { OrdemQuadro } from '../tipos';
+
+type Loja = (Partial<Record<ColunaMensagem, string | null>> & { nome?: string }) | null;
+
+/** The "ready" message of a listed order as a click-to-chat link, whatever its status; none without a usable phone. */
+export function whatsAppPronto(ordem: OrdemQuadro, loja: Loja): string | null {
+  if (!ordem.cliente) return null;
+  const texto = preencherMensagem(
+    modeloMensagem(loja, 'pronto'),
+    valoresDaOrdem(ordem, linkAcompanhamento(ordem.token_publico), loja?.nome),
+  );
+  return linkWhatsApp(ordem.cliente.telefone, texto);
+}

@@ -1,0 +1,47 @@
+import { memo } from 'react';
+import { Link } from 'react-router-dom';
+import { ChevronRight, MessageCircle } from 'lucide-react';
+import { aoClicarExterno } from '../../core/host';
+import { SeletorStatus } from '../componentes/SeletorStatus';
+import type { OrdemQuadro } from '../tipos';
+import type { StatusOrdem } from '../vocabulario';
+
+interface Props {
+  ordem: OrdemQuadro;
+  whatsApp: string | null;
+  onMover: (ordem: OrdemQuadro, status: StatusOrdem) => void;
+  depoisDoStatus?: React.ReactNode;
+}
+
+/** Status selector, WhatsApp and open, for a row of the list or a card. */
+export const AcoesOrdem = memo(function AcoesOrdem({ ordem, whatsApp, onMover, depoisDoStatus }: Props) {
+  return (
+    <div className="flex items-center justify-end gap-1.5">
+      <SeletorStatus
+        aria-label={`Status da OS ${ordem.numero}`}
+        status={ordem.status}
+        onEscolher={(s) => onMover(ordem, s)}
+      />
+      {depoisDoStatus}
+      {whatsApp && ordem.cliente && (
+        <a
+          href={whatsApp}
+          onClick={aoClicarExterno(whatsApp)}
+          title={`Mandar WhatsApp para ${ordem.cliente.nome}`}
+          aria-label={`Mandar WhatsApp para ${ordem.cliente.nome}`}
+          className="inline-flex h-8 w-8 items-center justify-center rounded-md text-ok hover:bg-ok-fraco"
+        >
+          <MessageCircle size={16} />
+        </a>
+      )}
+      <Link
+        to={`/os/${ordem.id}`}
+        title={`Abrir a OS ${ordem.numero}`}
+        aria-label={`Abrir a OS ${ordem.numero}`}
+        className="inline-flex h-8 w-8 items-center justify-center rounded-md text-texto-fraco hover:bg-superficie-hover"
+      >
+        <ChevronRight size={16} />
+      </Link>
+    </div>
+  );
+});
