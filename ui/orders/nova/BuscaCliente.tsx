@@ -1,0 +1,120 @@
+import { useEffect, useRef, useState } from 'react';
+import { Search, X } from 'lucide-react';
+import { formatarTelefone } from '../../core/formatacao';
+import { buscarClientes, type ClienteEncontrado } from '../api/clientes';
+import { Botao } from '../kit';
+
+interface Props {
+  selecionado: ClienteEncontrado | null;
+  onSelecionar: (cliente: ClienteEncontrado) => void;
+  onTrocar: () => void;
+}
+
+const ESPERA_MS = 250;
+
+/** Finds an existing customer by name or phone; only the newest search's answer counts. */
+export function BuscaCliente({ selecionado, onSelecionar, onTrocar }: Props) {
+  const [texto, setTexto] = useState('');
+  const [resultado, setResultado] = useState<ClienteEncontrado[]>([]);
+  const [pendente, setPendente] = useState(false);
+  const ultima = useRef(0);
+
+  const ativo = !selecionado && texto.trim().length >= 2;
+
+  useEffect(() => {
+    if (!ativo) {
+      ultima.current += 1;
+      setResultado([]);
+      setPendente(false);
+      return;
+    }
+    setPendente(true);
+    const relogio = window.setTimeout(() => {
+      const minha = ++ultima.current;
+      buscarClientes(texto)
+        .then((linhas) => {
+          if (minha === ultima.current) setResultado(linhas);
+        })
+        .catch(() => {
+          if (minha === ultima.current) setResultado([]);
+        })
+        .finally(() => {
+          if (minha === ultima.current) setPendente(false);
+        });
+    }, ESPERA_MS);
+    return () => window.clearTimeout(relogio);
+  }, [texto, ativo]);
+
+  if (selecionado) {
+    return (
+      <div className="flex items-center gap-3 rounded-md border border-borda bg-superficie-alta px-3 py-2">
+        <div className="min-w-0 flex-1">
+          <p className="font-medium">{selecionado.nome}</p>
+          <p className="text-sm text-texto-fraco">{formatarTelefone(selecionado.telefone)} · já é cliente da loja</p>
+        </div>
+        <Botao
+          tamanho="sm"
+          onClick={() => {
+            setTexto('');
+            onTrocar();
+          }}
+        >
+          Trocar
+        </Botao>
+      </div>
+    );
+  }
+
+  return (
+    <div className="flex flex-col gap-1">
+      <label htmlFor="busca-cliente" className="text-sm font-medium text-texto">
+        cliente já cadastrado
+      </label>
+      <div className="relative">
+        <Search size={16} className="pointer-events-none absolute top-1/2 left-2.5 -translate-y-1/2 text-texto-apagado" />
+        <input
+          id="busca-cliente"
+          type="search"
+          placeholder="Buscar por nome ou telefone"
+          value={texto}
+          onChange={(e) => setTexto(e.target.value)}
+          className="h-9 w-full rounded-md border border-borda-forte bg-superficie pr-8 pl-8 text-sm"
+        />
+        {texto !== '' && (
+          <button
+            type="button"
+            aria-label="Limpar busca de cliente"
+            onClick={() => setTexto('')}
+            className="absolute top-1/2 right-2 -translate-y-1/2 text-texto-apagado hover:text-texto"
+          >
+            <X size={16} />
+          </button>
+        )}
+      </div>
+      {texto.trim().length >= 2 && (
+        <div className="rounded-md border border-borda bg-superficie">
+          {resultado.length > 0 ? (
+            <ul>
+              {resultado.map((c) => (
+                <li key={c.id}>
+                  <button
+                    type="button"
+                    onClick={() => onSelecionar(c)}
+                    className="flex w-full items-center justify-between gap-2 px-3 py-2 text-left text-sm hover:bg-superficie-hover"
+                  >
+                    <span className="font-medium">{c.nome}</span>
+                    <span className="text-texto-fraco">{formatarTelefone(c.telefone)}</span>
+                  </button>
+                </li>
+              ))}
+            </ul>
+          ) : (
+            <p className="px-3 py-2 text-sm text-texto-fraco">
+              {pendente ? 'Procurando…' : 'Ninguém com esse nome; preencha abaixo'}
+            </p>
+          )}
+        </div>
+      )}
+    </div>
+  );
+}
