@@ -32,6 +32,13 @@ describe('detail drafts', () => {
     });
   });
 
+  it('follow the stored discount again once a typed one was saved', () => {
+    const salvo = { ...rascunhosAposCarga(RASCUNHOS_VAZIOS, ordemA), desconto: '15,00' };
+    const recarregado = rascunhosAposCarga(salvo, { ...ordemA, desconto: 15 });
+    expect(recarregado.descontoBase).toBe('15,00');
+    expect(rascunhosAposCarga(recarregado, { ...ordemA, desconto: 5 }).desconto).toBe('5,00');
+  });
+
   it('take the discount a delivery on this page wrote, even over a typed one', () => {
     const digitando = { ...rascunhosAposCarga(RASCUNHOS_VAZIOS, ordemA), desconto: '99,00' };
     const entregue = rascunhosAposEntrega(digitando, 5);

@@ -29,9 +29,11 @@ export function rascunhosAposCarga(atual: Rascunhos, ordem: OrdemLida): Rascunho
   if (atual.ordemId !== ordem.id) {
     return { laudo: ordem.laudo_tecnico ?? '', desconto: guardado, ordemId: ordem.id, descontoBase: guardado };
   }
-  if (atual.desconto === atual.descontoBase && guardado !== atual.descontoBase) {
-    return { ...atual, desconto: guardado, descontoBase: guardado };
+  if (atual.desconto === guardado) {
+    // Saved, or already in step: from now on it follows the stored value.
+    return atual.descontoBase === guardado ? atual : { ...atual, descontoBase: guardado };
   }
+  if (atual.desconto === atual.descontoBase) return { ...atual, desconto: guardado, descontoBase: guardado };
   return atual;
 }
 

@@ -1,0 +1,24 @@
+import { GradePadrao } from '../componentes/GradePadrao';
+import { passosDoPadrao } from '../regras/senha';
+import type { AparelhoResumo } from '../tipos';
+
+/** How the unlock secret shows on the detail page. */
+export function SenhaAparelho({ aparelho }: { aparelho: AparelhoResumo | null }) {
+  const tipo = aparelho?.senha_tipo;
+  if (tipo === 'numerica') {
+    return (
+      <p className="text-sm">
+        Senha: <span className="font-mono tracking-[0.4em]">{aparelho?.senha_valor ?? ''}</span>
+      </p>
+    );
+  }
+  if (tipo === 'padrao') {
+    return (
+      <div className="flex flex-col gap-1 text-sm">
+        <span>Padrão</span>
+        <GradePadrao passos={passosDoPadrao(aparelho?.senha_valor)} pontoVazio="·" />
+      </div>
+    );
+  }
+  return <p className="text-sm text-texto-fraco">Sem senha</p>;
+}
