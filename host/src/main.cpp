@@ -1,3 +1,32 @@
-#include "app/identity.hpp"
+#include "app/context.hpp"
+#include "app/options.hpp"
+#include "app/settings.hpp"
+#include "gtk/host.hpp"
 
-int main() { return kelvora::app::kVersion[0] == '0' ? 0 : 1; }
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    namespace app = kelvora::app;
+    const auto options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc), app::build::kTestHooks);
+
+    app::Context context;
+    try {
+        if (!app::run_on_large_stack([&] { context = app::build_context(); })) {
+            std::fputs("unable to create thread with 8MiB stack\n", stderr);
+            return 101;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erro ao iniciar o Kelvora: %s\n", e.what());
+        return 101;
+    }
+
+    try {
+        return kelvora::gtk::run(context, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erro ao iniciar o Kelvora: %s\n", e.what());
+        return 1;
+    }
+}
