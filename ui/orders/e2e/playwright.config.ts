@@ -1,0 +1,28 @@
+import { defineConfig } from '@playwright/test';
+
+// The page must come from an origin the backend's CORS allows (127.0.0.1:5173 unless told otherwise).
+const PAGINA = process.env.KELVORA_PAGE_URL ?? 'http://127.0.0.1:5173';
+const resultados = process.env.KELVORA_RESULTS;
+
+export default defineConfig({
+  testDir: '.',
+  testMatch: '*.spec.ts',
+  timeout: 60_000,
+  expect: { timeout: 10_000 },
+  fullyParallel: true,
+  workers: 2,
+  reporter: resultados ? [['list'], ['junit', { outputFile: `${resultados}/e2e-orders.xml` }]] : 'list',
+  use: {
+    baseURL: PAGINA,
+    launchOptions: { executablePath: '/usr/bin/chromium' },
+    viewport: { width: 1440, height: 900 },
+    trace: 'retain-on-failure',
+  },
+  webServer: {
+    command: `npx vite --config ui/vite.config.ts --port ${new URL(PAGINA).port} --strictPort`,
+    cwd: '../../..',
+    url: PAGINA,
+    reuseExistingServer: true,
+    timeout: 60_000,
+  },
+});

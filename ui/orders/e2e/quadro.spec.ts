@@ -1,0 +1,167 @@
+import { expect, test } from '@playwright/test';
+import { criarOrdem, entrar, lerOrdem, novaLoja, sql } from './apoio';
+
+test('an order opened at the counter shows on the board with the success alert', async ({ page }) => {
+  const loja = await novaLoja();
+  await entrar(page, loja, '/os/nova');
+  await page.getByLabel('Nome', { exact: true }).fill('maria DA silva');
+  await page.getByLabel('Telefone', { exact: true }).fill('11987650001');
+  await page.getByLabel('Marca').fill('Motorola');
+  await page.getByLabel('Modelo').fill('G8 Power');
+  await page.getByLabel('Defeito relatado').fill('Tela trincada no canto');
+  await page.getByRole('group', { name: 'Estado de tela' }).getByRole('button', { name: 'Avariado' }).click();
+  await page.getByRole('button', { name: 'Abrir OS' }).click();
+
+  await expect(page).toHaveURL(/#\/ordens$/);
+  await expect(page.getByText(/^OS nº \d+ aberta\.$/)).toBeVisible();
+  const linha = page.getByRole('row').filter({ hasText: 'Maria da Silva' });
+  await expect(linha).toContainText('Motorola G8 Power');
+  await expect(linha.getByText('Orçamento')).toBeVisible();
+});
+
+test('an order moves by its selector and by dragging its card', async ({ page }) => {
+  const loja = await novaLoja();
+  const os = await criarOrdem(loja, { nome: 'Bruno Dias' });
+  await entrar(page, loja, '/ordens');
+
+  await page.getByRole('combobox', { name: `Status da OS ${os.numero}` }).selectOption('aprovado');
+  await expect.poll(async () => (await lerOrdem(loja, os.id)).status).toBe('aprovado');
+
+  await page.getByRole('button', { name: 'Quadro' }).click();
+  const cartao = page.locator(`li[data-ordem="${os.numero}"]`);
+  await expect(page.locator('[data-coluna="aprovado"]')).toContainText('Bruno Dias');
+  await cartao.dragTo(page.locator('[data-coluna="em_reparo"]'));
+  await expect(page.locator('[data-coluna="em_reparo"]')).toContainText('Bruno Dias');
+  await expect.poll(async () => (await lerOrdem(loja, os.id)).status).toBe('em_reparo');
+
+  // A drop on its own column writes nothing.
+  const historicoAntes = sql(`select count(*) from ordem_historico where ordem_id = :'id'`, { id: os.id });
+  await page.locator(`li[data-ordem="${os.numero}"]`).dragTo(page.locator('[data-coluna="em_reparo"]'));
+  await page.getByRole('button', { name: 'Atualizar' }).click();
+  await expect(page.getByRole('button', { name: 'Atualizar' })).toBeEnabled();
+  expect(sql(`select count(*) from ordem_historico where ordem_id = :'id'`, { id: os.id })).toBe(historicoAntes);
+});
+
+test('a move the store refuses comes back to its old status with the backend message', async ({ page }) => {
+  const loja = await novaLoja();
+  const regra = await loja.api.from('tenants').update({ exigir_entrada: true }).eq('id', loja.tenantId).select('id');
+  expect(regra.data).toHaveLength(1);
+  const os = await criarOrdem(loja, { nome: 'Carla Reis' });
+  await entrar(page, loja, '/ordens');
+
+  const seletor = page.getByRole('combobox', { name: `Status da OS ${os.numero}` });
+  await seletor.selectOption('em_reparo');
+  await expect(page.getByRole('alert')).toContainText('checklist');
+  await expect(seletor).toHaveValue('orcamento');
+  expect((await lerOrdem(loja, os.id)).status).toBe('orcamento');
+});
+
+test('orders are delivered from the board, paid and unpaid', async ({ page }) => {
+  const loja = await novaLoja();
+  const paga = await criarOrdem(loja, { nome: 'Davi Paga', orcamento: 150 });
+  const aberta = await criarOrdem(loja, { nome: 'Eva Aberta', orcamento: 80 });
+  await entrar(page, loja, '/ordens');
+
+  await page.getByRole('combobox', { name: `Status da OS ${paga.numero}` }).selectOption('entregue');
+  const dialogo = page.getByRole('dialog', { name: `Entregar a OS nº ${paga.numero}` });
+  await dialogo.getByRole('button', { name: 'Dinheiro' }).click();
+  await dialogo.getByLabel('Desconto').fill('1000');
+  await expect(dialogo.getByTestId('total-a-cobrar')).toHaveText(/140,00/);
+  await dialogo.getByRole('button', { name: 'Entregar e receber' }).click();
+  await expect(dialogo).toBeHidden();
+  await expect(page.getByRole('row').filter({ hasText: 'Davi Paga' })).toContainText('pago');
+
+  await page.getByRole('combobox', { name: `Status da OS ${aberta.numero}` }).selectOption('entregue');
+  const outro = page.getByRole('dialog', { name: `Entregar a OS nº ${aberta.numero}` });
+  await outro.getByLabel('Recebido agora').uncheck();
+  await outro.getByRole('button', { name: 'Entregar e deixar a receber' }).click();
+  await expect(outro).toBeHidden();
+  await expect(page.getByRole('row').filter({ hasText: 'Eva Aberta' })).toContainText('a receber');
+
+  expect(await lerOrdem(loja, paga.id)).toMatchObject({ status: 'entregue', pago: true, forma_pagamento: 'dinheiro', desconto: 10 });
+  expect(await lerOrdem(loja, aberta.id)).toMatchObject({ status: 'entregue', pago: false, forma_pagamento: 'pix' });
+
+  // Cancelling the dialog changes nothing.
+  const terceira = await criarOrdem(loja, { nome: 'Fábio Fica' });
+  await page.getByRole('button', { name: 'Atualizar' }).click();
+  await page.getByRole('combobox', { name: `Status da OS ${terceira.numero}` }).selectOption('entregue');
+  await page.getByRole('dialog').getByRole('button', { name: 'Cancelar' }).click();
+  await expect(page.getByRole('combobox', { name: `Status da OS ${terceira.numero}` })).toHaveValue('orcamento');
+  expect((await lerOrdem(loja, terceira.id)).status).toBe('orcamento');
+});
+
+test('delivered orders stay on the board for 30 days and late ones are marked', async ({ page }) => {
+  const loja = await novaLoja();
+  const recente = await criarOrdem(loja, { nome: 'Gil Recente' });
+  const antiga = await criarOrdem(loja, { nome: 'Hugo Antigo' });
+  const semData = await criarOrdem(loja, { nome: 'Ivo Sem Data' });
+  const atrasada = await criarOrdem(loja, { nome: 'Júlia Atrasada' });
+  const emDia = await criarOrdem(loja, { nome: 'Lia Em Dia' });
+  sql(
+    `update ordens set status = 'entregue' where id in (:'a', :'b', :'c');
+     update ordens set data_entrega = now() - interval '29 days' where id = :'a';
+     update ordens set data_entrega = now() - interval '31 days' where id = :'b';
+     set session_replication_role = replica; -- so no trigger stamps the delivery back
+     update ordens set data_entrega = null where id = :'c';
+     set session_replication_role = origin;
+     update ordens set data_previsao = now() - interval '1 hour' where id = :'d';
+     update ordens set data_previsao = now() + interval '1 day' where id = :'e';`,
+    { a: recente.id, b: antiga.id, c: semData.id, d: atrasada.id, e: emDia.id },
+  );
+  await entrar(page, loja, '/ordens');
+
+  await expect(page.getByRole('row').filter({ hasText: 'Gil Recente' })).toBeVisible();
+  await expect(page.getByText('Hugo Antigo')).toHaveCount(0);
+  await expect(page.getByText('Ivo Sem Data')).toHaveCount(0);
+  await expect(page.getByRole('row').filter({ hasText: 'Júlia Atrasada' })).toContainText('(atrasada)');
+  await expect(page.getByRole('row').filter({ hasText: 'Lia Em Dia' })).not.toContainText('(atrasada)');
+
+  await page.getByRole('button', { name: 'Quadro' }).click();
+  await expect(page.locator(`li[data-ordem="${atrasada.numero}"]`)).toContainText('Atrasada');
+  await expect(page.locator(`li[data-ordem="${emDia.numero}"]`)).not.toContainText('Atrasada');
+});
+
+test('search finds by digits, IMEI from four digits and text without accents; Enter opens', async ({ page }) => {
+  const loja = await novaLoja();
+  // numbers are 1..n in a fresh store; order 12 is created so that "12" appears in a number
+  const ordens = [];
+  for (let i = 0; i < 12; i++) ordens.push(await criarOrdem(loja, { nome: `Pessoa ${String.fromCharCode(65 + i)}`, telefone: `1190000${String(i).padStart(4, '0')}` }));
+  await criarOrdem(loja, { nome: 'Telefone Doze', telefone: '11988812777' });
+  await criarOrdem(loja, { nome: 'Modelo Doze', telefone: '11977700001', modelo: 'Redmi 12C' });
+  await criarOrdem(loja, { nome: 'Imei Tem', telefone: '11977700002', imei: '356938035643809' });
+  const acentuado = await criarOrdem(loja, { nome: 'João Conceição', telefone: '11977700003', defeito: 'Câmera não foca' });
+  expect(ordens[11]!.numero).toBe(12);
+  await entrar(page, loja, '/ordens');
+  const busca = page.getByRole('searchbox', { name: 'Buscar ordens' });
+  const linhas = page.locator('tbody tr');
+  await expect(linhas).toHaveCount(16);
+
+  await busca.fill('12');
+  await expect(linhas).toHaveCount(3);
+  for (const nome of ['Pessoa L', 'Telefone Doze', 'Modelo Doze']) await expect(linhas.filter({ hasText: nome })).toHaveCount(1);
+
+  await busca.fill('038');
+  await expect(linhas).toHaveCount(0);
+  await busca.fill('0356');
+  await expect(linhas).toHaveCount(1);
+  await expect(linhas).toContainText('Imei Tem');
+
+  await busca.fill('joao camera');
+  await expect(linhas).toHaveCount(0);
+  await busca.fill('conceicao');
+  await expect(linhas).toHaveCount(1);
+  await busca.fill('camera nao');
+  await expect(linhas).toHaveCount(1);
+
+  // several match "#1", but Enter opens order 1 itself
+  await busca.fill('#1');
+  expect(await linhas.count()).toBeGreaterThan(1);
+  await busca.press('Enter');
+  await expect(page).toHaveURL(new RegExp(`#/os/${ordens[0]!.id}$`));
+  await expect(page.getByRole('heading', { name: 'OS nº 1' })).toBeVisible();
+
+  await page.goBack();
+  await page.getByRole('searchbox', { name: 'Buscar ordens' }).fill('conceicao');
+  await page.getByRole('searchbox', { name: 'Buscar ordens' }).press('Enter');
+  await expect(page).toHaveURL(new RegExp(`#/os/${acentuado.id}$`));
+});
