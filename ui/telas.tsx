@@ -1,12 +1,15 @@
 import type { TelasPrincipais } from './core/rotas';
 import { TelaProvisoria } from './core/shell/TelaProvisoria';
+import { NovaOsTela } from './orders/telas/NovaOsTela';
+import { OrdensTela } from './orders/telas/OrdensTela';
+import { OsDetalheTela } from './orders/telas/OsDetalheTela';
 
 /** The screens of the main layout; each feature puts its own in place of the title-only stand-in. */
 export const TELAS: TelasPrincipais = {
   painel: <TelaProvisoria titulo="Painel" />,
-  ordens: <TelaProvisoria titulo="Ordens" />,
-  novaOs: <TelaProvisoria titulo="Nova OS" />,
-  ordem: <TelaProvisoria titulo="Ordem de serviço" />,
+  ordens: <OrdensTela />,
+  novaOs: <NovaOsTela />,
+  ordem: <OsDetalheTela />,
   pdv: <TelaProvisoria titulo="Venda" />,
   vendas: <TelaProvisoria titulo="Caixa do dia" />,
   financeiro: <TelaProvisoria titulo="Financeiro" />,
