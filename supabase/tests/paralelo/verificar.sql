@@ -1,0 +1,17 @@
+-- Checks after the parallel sessions of run.sh (variables: falhas, sessoes, rodadas, peca).
+select plan(6);
+select is(:falhas, 0, 'every parallel session ran without error');
+select results_eq('select numero from ordens order by numero',
+                  'select generate_series(1, ' || :sessoes * :rodadas || ')',
+                  'concurrent orders got distinct consecutive numbers');
+select results_eq('select numero from vendas order by numero',
+                  'select generate_series(1, ' || :sessoes * :rodadas || ')',
+                  'concurrent sales got distinct consecutive numbers');
+select is((select estoque from pecas where id = :'peca'),
+          (select sum(quantidade)::int from estoque_movimentos where peca_id = :'peca'),
+          'the balance equals the sum of the movements');
+select is((select estoque from pecas where id = :'peca'),
+          100 - (select sum(quantidade)::int from venda_itens where peca_id = :'peca'),
+          'every unit sold left the stock once');
+select is((select count(distinct token_publico)::int from ordens), :sessoes * :rodadas, 'tokens are unique');
+select * from finish();
