@@ -12,9 +12,13 @@ export default defineConfig({
   fullyParallel: true,
   workers: 2,
   reporter: resultados ? [['list'], ['junit', { outputFile: `${resultados}/e2e-orders.xml` }]] : 'list',
+  outputDir: `${resultados ?? '/tmp/kelvora-e2e-orders'}/e2e-orders-saida`,
   use: {
     baseURL: PAGINA,
-    launchOptions: { executablePath: '/usr/bin/chromium' },
+    locale: 'pt-BR',
+    timezoneId: 'America/Sao_Paulo',
+    // root in a container: Chromium's sandbox cannot start
+    launchOptions: { executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] },
     viewport: { width: 1440, height: 900 },
     trace: 'retain-on-failure',
   },

@@ -3,6 +3,7 @@ import { EVENTO_ATUALIZAR, useEventoJanela } from '../../core/eventos';
 import { carregarQuadro } from '../api/carregarQuadro';
 import { mudarStatus } from '../api/mudarStatus';
 import { trocarStatus } from '../regras/quadro';
+import { MARCA_DADOS, marcar } from './marcas';
 import type { OrdemQuadro } from '../tipos';
 import type { StatusOrdem } from '../vocabulario';
 
@@ -42,6 +43,7 @@ export function useQuadro(): Quadro {
       const novas = await carregarQuadro();
       // A write that started while this read was out makes its answer stale.
       if (!ativo.current || gravando.current > 0) return;
+      marcar(MARCA_DADOS);
       setOrdens(novas);
       setErro(null);
     } catch (e) {

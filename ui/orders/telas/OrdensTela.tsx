@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { Plus, RefreshCw, Search, X } from 'lucide-react';
 import { EVENTO_BUSCAR, useEventoJanela } from '../../core/eventos';
@@ -7,6 +7,7 @@ import { entregarOrdem } from '../api/entregarOrdem';
 import { DialogoEntrega } from '../componentes/DialogoEntrega';
 import { useTelaLarga } from '../componentes/useTelaLarga';
 import { Alerta, Botao } from '../kit';
+import { MARCA_BUSCA, MARCA_LISTA, MARCA_QUADRO, MARCA_TECLA, marcar } from '../quadro/marcas';
 import { whatsAppPronto } from '../quadro/mensagemPronto';
 import { useQuadro } from '../quadro/useQuadro';
 import { filtrarOrdens, ordemParaAbrir } from '../regras/busca';
@@ -46,6 +47,10 @@ export function OrdensTela() {
   const buscadas = useMemo(() => filtrarOrdens(quadro.ordens, busca), [quadro.ordens, busca]);
   const contagem = useMemo(() => contarPorStatus(buscadas), [buscadas]);
   const daAba = useMemo(() => (aba ? buscadas.filter((o) => o.status === aba) : buscadas), [buscadas, aba]);
+
+  // Rendered: after React committed the DOM for new data, a view switch or a search.
+  useLayoutEffect(() => marcar(visao === 'tabela' ? MARCA_LISTA : MARCA_QUADRO), [quadro.ordens, visao]);
+  useLayoutEffect(() => marcar(MARCA_BUSCA), [busca]);
 
   const { mover, recarregar } = quadro;
   const onMover = useCallback(
@@ -96,7 +101,10 @@ export function OrdensTela() {
             aria-label="Buscar ordens"
             placeholder="Buscar por nº, cliente, telefone, IMEI ou aparelho   F3"
             value={busca}
-            onChange={(e) => setBusca(e.target.value)}
+            onChange={(e) => {
+              marcar(MARCA_TECLA);
+              setBusca(e.target.value);
+            }}
             onKeyDown={aoTeclar}
             className="h-9 w-96 max-w-full rounded-md border border-borda-forte bg-superficie pr-8 pl-8 text-sm"
           />

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Orders board with 2,000 orders: time from the data arriving to the list and to the board being
+# rendered, and of one search keystroke, read from the page's performance marks in Chromium.
+# Runs its own backend server (port 54341) and page server (5193) on a database of its own.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+resultados=${KELVORA_RESULTS:-$root/build/bench-results}
+mkdir -p "$resultados"
+export KELVORA_BENCH_DB=${KELVORA_BENCH_DB:-kelvora_bench_ordens}
+export VITE_BACKEND_URL=http://127.0.0.1:54341
+export KELVORA_BENCH_PAGINA=http://127.0.0.1:5193
+
+[ -x build/backend/kelvora-server ] || { echo "build/backend/kelvora-server is missing; run make build" >&2; exit 1; }
+scripts/db.sh fresh "$KELVORA_BENCH_DB" >/dev/null || exit 1
+
+temp=$(mktemp -d)
+pids=()
+encerrar() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+    rm -rf "$temp"
+}
+trap encerrar EXIT
+
+esperar() {
+    local i
+    for i in $(seq 1 150); do curl -fs -o /dev/null "$1" && return 0; sleep 0.1; done
+    echo "$1 did not answer" >&2
+    return 1
+}
+
+KELVORA_LISTEN=127.0.0.1:54341 KELVORA_DB_NAME=$KELVORA_BENCH_DB KELVORA_CORS_ORIGINS=$KELVORA_BENCH_PAGINA \
+    KELVORA_RATE_PER_ADDRESS=100000 scripts/server.sh >"$temp/servidor.log" 2>&1 &
+pids+=($!)
+esperar "$VITE_BACKEND_URL/auth/v1/health" || exit 1
+
+npx vite build --config ui/vite.config.ts --outDir "$temp/pagina" --logLevel warn || exit 1
+npx vite preview --config ui/vite.config.ts --outDir "$temp/pagina" --port 5193 --strictPort --logLevel warn &
+pids+=($!)
+esperar "$KELVORA_BENCH_PAGINA/" || exit 1
+
+node ui/bench/ordens.mjs | tee "$resultados/ui-ordens.txt"

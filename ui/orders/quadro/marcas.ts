@@ -1,0 +1,10 @@
+/** Performance marks the benchmark reads; harmless (and cheap) in normal use. */
+export const MARCA_DADOS = 'ordens:dados';
+export const MARCA_LISTA = 'ordens:lista';
+export const MARCA_QUADRO = 'ordens:quadro';
+export const MARCA_TECLA = 'ordens:tecla';
+export const MARCA_BUSCA = 'ordens:busca';
+
+export function marcar(nome: string): void {
+  performance.mark(nome);
+}
