@@ -36,7 +36,8 @@ export function useQuadro(): Quadro {
   const ordensRef = useRef(ordens);
   ordensRef.current = ordens;
 
-  const recarregar = useCallback(async (quieto = false) => {
+  // `manterErro`: the reload right after a refused move keeps the refusal in view; the next one clears it.
+  const recarregarCom = useCallback(async (quieto: boolean, manterErro: boolean) => {
     if (gravando.current > 0) return;
     if (!quieto) setCarregando(true);
     try {
@@ -45,17 +46,19 @@ export function useQuadro(): Quadro {
       if (!ativo.current || gravando.current > 0) return;
       marcar(MARCA_DADOS);
       setOrdens(novas);
-      setErro(null);
+      if (!manterErro) setErro(null);
     } catch (e) {
       if (ativo.current) setErro(mensagem(e, 'não deu para carregar o quadro'));
     } finally {
       if (ativo.current) setCarregando(false);
     }
   }, []);
+  const recarregar = useCallback((quieto = false) => recarregarCom(quieto, false), [recarregarCom]);
 
   const mover = useCallback(
     async (id: string, status: Exclude<StatusOrdem, 'entregue'>) => {
       const { ordens: novas, anterior } = trocarStatus(ordensRef.current, id, status);
+      let recusado = false;
       if (anterior === null || anterior === status) return;
       ordensRef.current = novas;
       setOrdens(novas);
@@ -67,13 +70,14 @@ export function useQuadro(): Quadro {
         if (ativo.current) {
           setOrdens((atuais) => trocarStatus(atuais, id, anterior).ordens);
           setErro(mensagem(e, 'não deu para mudar o status'));
+          recusado = true;
         }
       } finally {
         gravando.current -= 1;
       }
-      if (ativo.current) await recarregar(true);
+      if (ativo.current) await recarregarCom(true, recusado);
     },
-    [recarregar],
+    [recarregarCom],
   );
 
   useEffect(() => {
