@@ -10,14 +10,15 @@ import type { OrdemDetalhe } from '../tipos';
 
 interface Props {
   ordem: OrdemDetalhe;
-  /** When the section was first shown; expiry is judged against it and does not advance. */
-  referencia: Date;
   onErro: (texto: string) => void;
 }
 
 /** Warranty period of a delivered order, the return it offers, or the link back to the origin. */
-export function SecaoGarantia({ ordem, referencia, onErro }: Props) {
+/** Mount it with `key` = the order id: the typed text and the expiry moment belong to one order. */
+export function SecaoGarantia({ ordem, onErro }: Props) {
   const navigate = useNavigate();
+  // Expiry is judged against the moment the section was first shown and does not advance.
+  const [referencia] = useState(() => new Date());
   const [aberto, setAberto] = useState(false);
   const [texto, setTexto] = useState('');
   const [abrindo, setAbrindo] = useState(false);

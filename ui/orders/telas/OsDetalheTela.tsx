@@ -48,7 +48,6 @@ export function OsDetalheTela() {
   const [salvando, setSalvando] = useState(false);
   const [entregando, setEntregando] = useState<ResumoEntrega | null>(null);
   const [usuarios, setUsuarios] = useState<Usuario[]>([]);
-  const [aberturaDaPagina] = useState(() => new Date());
 
   useEffect(() => {
     listarUsuarios()
@@ -249,7 +248,7 @@ export function OsDetalheTela() {
             </select>
           </Secao>
           <Secao titulo="Garantia">
-            <SecaoGarantia ordem={ordem} referencia={aberturaDaPagina} onErro={setErro} />
+            <SecaoGarantia key={ordem.id} ordem={ordem} onErro={setErro} />
           </Secao>
           <Secao titulo="Prazos">
             <div className="flex flex-col gap-1">
