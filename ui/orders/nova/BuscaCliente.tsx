@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
-import { Search, X } from 'lucide-react';
 import { formatarTelefone } from '../../core/formatacao';
+import { CampoBusca } from '../componentes/CampoBusca';
 import { buscarClientes, type ClienteEncontrado } from '../api/clientes';
 import { Botao } from '../kit';
 
@@ -70,27 +70,14 @@ export function BuscaCliente({ selecionado, onSelecionar, onTrocar }: Props) {
       <label htmlFor="busca-cliente" className="text-sm font-medium text-texto">
         cliente já cadastrado
       </label>
-      <div className="relative">
-        <Search size={16} className="pointer-events-none absolute top-1/2 left-2.5 -translate-y-1/2 text-texto-apagado" />
-        <input
-          id="busca-cliente"
-          type="search"
-          placeholder="Buscar por nome ou telefone"
-          value={texto}
-          onChange={(e) => setTexto(e.target.value)}
-          className="h-9 w-full rounded-md border border-borda-forte bg-superficie pr-8 pl-8 text-sm"
-        />
-        {texto !== '' && (
-          <button
-            type="button"
-            aria-label="Limpar busca de cliente"
-            onClick={() => setTexto('')}
-            className="absolute top-1/2 right-2 -translate-y-1/2 text-texto-apagado hover:text-texto"
-          >
-            <X size={16} />
-          </button>
-        )}
-      </div>
+      <CampoBusca
+        id="busca-cliente"
+        placeholder="Buscar por nome ou telefone"
+        value={texto}
+        onChange={(e) => setTexto(e.target.value)}
+        rotuloLimpar="Limpar busca de cliente"
+        onLimpar={() => setTexto('')}
+      />
       {texto.trim().length >= 2 && (
         <div className="rounded-md border border-borda bg-superficie">
           {resultado.length > 0 ? (

@@ -1,9 +1,10 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
-import { Plus, RefreshCw, Search, X } from 'lucide-react';
+import { Plus, RefreshCw } from 'lucide-react';
 import { EVENTO_BUSCAR, useEventoJanela } from '../../core/eventos';
 import { useSessao } from '../../core/useSessao';
 import { entregarOrdem } from '../api/entregarOrdem';
+import { CampoBusca } from '../componentes/CampoBusca';
 import { DialogoEntrega } from '../componentes/DialogoEntrega';
 import { useTelaLarga } from '../componentes/useTelaLarga';
 import { Alerta, Botao } from '../kit';
@@ -93,32 +94,20 @@ export function OrdensTela() {
     <div className="flex h-full min-h-0 flex-col gap-3 p-4">
       <header className="flex flex-wrap items-center gap-2">
         <h1 className="mr-auto text-xl font-semibold text-texto">Ordens de serviço</h1>
-        <div className="relative">
-          <Search size={16} className="pointer-events-none absolute top-1/2 left-2.5 -translate-y-1/2 text-texto-apagado" />
-          <input
-            ref={campoBusca}
-            type="search"
-            aria-label="Buscar ordens"
-            placeholder="Buscar por nº, cliente, telefone, IMEI ou aparelho   F3"
-            value={busca}
-            onChange={(e) => {
-              marcar(MARCA_TECLA);
-              setBusca(e.target.value);
-            }}
-            onKeyDown={aoTeclar}
-            className="h-9 w-96 max-w-full rounded-md border border-borda-forte bg-superficie pr-8 pl-8 text-sm"
-          />
-          {busca !== '' && (
-            <button
-              type="button"
-              aria-label="Limpar busca"
-              onClick={() => setBusca('')}
-              className="absolute top-1/2 right-2 -translate-y-1/2 text-texto-apagado hover:text-texto"
-            >
-              <X size={16} />
-            </button>
-          )}
-        </div>
+        <CampoBusca
+          ref={campoBusca}
+          aria-label="Buscar ordens"
+          placeholder="Buscar por nº, cliente, telefone, IMEI ou aparelho   F3"
+          value={busca}
+          onChange={(e) => {
+            marcar(MARCA_TECLA);
+            setBusca(e.target.value);
+          }}
+          onKeyDown={aoTeclar}
+          className="w-96"
+          rotuloLimpar="Limpar busca"
+          onLimpar={() => setBusca('')}
+        />
         <div role="group" aria-label="Visão" className="flex rounded-md border border-borda-forte">
           {(['tabela', 'kanban'] as const).map((v) => (
             <button
