@@ -61,6 +61,11 @@ std::optional<std::string> http_origin(std::string_view url) {
     authority = authority.substr(0, authority.find_first_of("/?#"));
     if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
     if (authority.empty() || authority.front() == ':') return std::nullopt;
+    const bool plain = std::all_of(authority.begin(), authority.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' ||
+               c == ']';
+    });
+    if (!plain) return std::nullopt;
     return *scheme + "://" + lower(authority);
 }
 

@@ -65,11 +65,15 @@ std::string serialize_window_states(const WindowStates& states) {
 }
 
 WindowStates load_window_states(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {};
-    return parse_window_states(text);
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return {};
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad()) return {};
+        return parse_window_states(text);
+    } catch (const std::exception&) {
+        return {}; // the stream reports some read errors (a folder, for one) by throwing
+    }
 }
 
 std::optional<std::string> save_window_states(const std::string& path, const WindowStates& states) {
@@ -80,13 +84,15 @@ std::optional<std::string> save_window_states(const std::string& path, const Win
 }
 
 bool reachable_on(const WindowState& s, const std::vector<Rect>& monitors) {
-    constexpr int kGrip = 48; // the title strip a person needs to drag the window back
+    // The piece of the title strip a person needs to drag the window back.
+    constexpr int kGripWidth = 48;
+    constexpr int kGripHeight = 24;
     return std::any_of(monitors.begin(), monitors.end(), [&](const Rect& m) {
         const int left = std::max(s.x, m.x);
         const int right = std::min(s.x + s.width, m.x + m.width);
         const int top = std::max(s.y, m.y);
-        const int bottom = std::min(s.y + kGrip, m.y + m.height);
-        return right - left >= kGrip && bottom > top;
+        const int bottom = std::min(s.y + kGripWidth, m.y + m.height);
+        return right - left >= kGripWidth && bottom - top >= kGripHeight;
     });
 }
 
