@@ -16,7 +16,8 @@ void on_menu(GSimpleAction*, GVariant* parameter, gpointer data) {
     self(data)->send_menu(g_variant_get_string(parameter, nullptr));
 }
 
-void on_quit(GSimpleAction*, GVariant*, gpointer data) { gtk_window_close(self(data)->window()); }
+// Ends the application; its shutdown saves the window state.
+void on_quit(GSimpleAction*, GVariant*, gpointer) { g_application_quit(g_application_get_default()); }
 
 void on_about(GSimpleAction*, GVariant*, gpointer data) {
     const gchar* authors[] = {app::kMaker, nullptr};

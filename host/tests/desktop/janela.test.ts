@@ -1,0 +1,80 @@
+import { afterEach, describe, expect, test } from 'vitest';
+import { esperar } from './lib/espera';
+import { barramento, encerrarTudo, iniciar, lerEstado, novoPerfil } from './lib/programa';
+import { estadoWm, geometria, janelas, maximizada, tela, teclas, xdotool } from './lib/x11';
+
+const KELVORA = /^Kelvora$/;
+
+const janelaVisivel = () =>
+  esperar('janela "Kelvora" visível', () => {
+    const ids = janelas(KELVORA).filter((id) => geometria(id).visivel);
+    return ids.length === 1 && ids[0];
+  });
+
+afterEach(encerrarTudo);
+
+describe('janela principal', () => {
+  test('a primeira abertura fica centrada, com 1280 × 800 por dentro e o título Kelvora', async () => {
+    const perfil = novoPerfil();
+    iniciar(perfil);
+    const id = await janelaVisivel();
+    const g = geometria(id);
+    const { largura, altura } = tela();
+    expect([g.largura, g.altura]).toEqual([1280, 800]);
+    // Centred: the frame's title strip may shift the inner area down by its own height.
+    expect(Math.abs(g.x + g.largura / 2 - largura / 2)).toBeLessThanOrEqual(2);
+    expect(Math.abs(g.y + g.altura / 2 - altura / 2)).toBeLessThanOrEqual(30);
+  });
+
+  test('não fica menor que 1024 × 700', async () => {
+    const perfil = novoPerfil();
+    iniciar(perfil);
+    const id = await janelaVisivel();
+    xdotool('windowsize', String(id), '600', '400');
+    await esperar('tamanho mínimo aplicado', () => {
+      const g = geometria(id);
+      return g.largura === 1024 && g.altura === 700;
+    });
+  });
+
+  test('fechada maximizada, volta maximizada', async () => {
+    const perfil = novoPerfil();
+    const primeira = iniciar(perfil);
+    const id = await janelaVisivel();
+    const g = geometria(id);
+    // A double click on the title bar maximises (the window manager's own rule).
+    xdotool('mousemove', String(g.x + g.largura / 2), String(g.y - 8), 'click', '--repeat', '2', '1');
+    await esperar('maximizada', () => maximizada(id));
+    teclas(id, 'alt+F4');
+    expect(await primeira.fim).toBe(0);
+    expect(lerEstado(perfil)?.main).toMatchObject({ maximized: true, width: 1280, height: 800 });
+
+    iniciar(perfil);
+    const nova = await janelaVisivel();
+    await esperar('maximizada de novo', () => maximizada(nova));
+  });
+
+  test('uma segunda abertura traz de volta a janela minimizada e não abre outra', async () => {
+    const perfil = novoPerfil();
+    await barramento(perfil);
+    iniciar(perfil);
+    const id = await janelaVisivel();
+    const antes = geometria(id);
+    xdotool('windowminimize', String(id));
+    await esperar('minimizada', () => estadoWm(id).includes('HIDDEN'));
+
+    const segunda = iniciar(perfil, ['qualquer', 'argumento']);
+    expect(await segunda.fim).toBe(0);
+    // The window manager animates the way back; done when the window is where it was.
+    await esperar('restaurada', () => {
+      const g = geometria(id);
+      return !estadoWm(id).includes('HIDDEN') && g.visivel && g.x === antes.x && g.y === antes.y;
+    });
+    expect(janelas(KELVORA)).toEqual([id]);
+
+    // Already in front: nothing changes.
+    expect(await iniciar(perfil).fim).toBe(0);
+    expect(janelas(KELVORA)).toEqual([id]);
+    expect(geometria(id)).toEqual(antes);
+  });
+});
