@@ -14,10 +14,12 @@ export function emailUnico(prefixo = 'e2e'): string {
   return `${prefixo}-${Date.now().toString(36)}-${process.pid}-${contador}@teste.kelvora.dev`;
 }
 
-/** Every test needs the backend server; say plainly when it is not there. */
-export const test = base.extend<{ backend: void }>({
+/** Tests need the backend server unless they say otherwise; say plainly when it is not there. */
+export const test = base.extend<{ semBackend: boolean; backend: void }>({
+  semBackend: [false, { option: true }],
   backend: [
-    async ({ request }, usar) => {
+    async ({ request, semBackend }, usar) => {
+      if (semBackend) return usar();
       const resposta = await request.get(`${BACKEND}/auth/v1/health`, { headers: { apikey: CHAVE } }).catch(() => null);
       if (!resposta?.ok()) throw new Error(`backend server not reachable at ${BACKEND} (start it with scripts/server.sh)`);
       await usar();

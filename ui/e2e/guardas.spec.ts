@@ -1,6 +1,8 @@
 import { contaComLoja, criarConta, emailUnico, entrar, expect, test } from './apoio';
 
-test('signed out: guarded routes go to sign-in, replacing the history entry', async ({ page }) => {
+test.describe(() => {
+  test.use({ semBackend: true });
+  test('signed out: guarded routes go to sign-in, replacing the history entry', async ({ context }) => {
   for (const [pedida, esperada] of [
     ['/#/painel', /#\/entrar$/],
     ['/#/os/123', /#\/entrar$/],
@@ -10,13 +12,15 @@ test('signed out: guarded routes go to sign-in, replacing the history entry', as
     ['/#/cadastro', /#\/cadastro$/],
     ['/#/recuperar-senha', /#\/recuperar-senha$/],
   ] as const) {
-    await page.goto('about:blank');
+    const page = await context.newPage();
     await page.goto(pedida);
     await expect(page).toHaveURL(esperada);
     await expect(page.getByRole('heading', { level: 1 })).toBeVisible();
-    // about:blank plus the page: no entry left behind by a redirect.
+    // about:blank and the page itself: a redirect leaves no entry behind.
     expect(await page.evaluate(() => history.length), pedida).toBe(2);
+    await page.close();
   }
+});
 });
 
 test('signed in without a store: every route but recovery opens store creation', async ({ page, request }) => {

@@ -171,6 +171,9 @@ test('inside the host: the native menu navigates and the browser behaviours are 
   await expect(page).toHaveURL(/#\/entrar$/);
 });
 
+test.describe('without the backend', () => {
+  test.use({ semBackend: true });
+
 test('external links: a new tab without opener outside the host, the host opener inside', async ({ page }) => {
   await page.addInitScript(() => {
     const w = window as unknown as Record<string, unknown>;
@@ -204,6 +207,7 @@ test('inside the host the maker site opens through the host', async ({ page }) =
     .poll(() => page.evaluate(() => (window as unknown as Record<string, string[]>)['__abertos']))
     .toEqual(['https://ostrevin.com.br']);
   await expect(page).toHaveURL(/#\/entrar$/);
+});
 });
 
 test('the account frame tells whether the server answers', async ({ page }) => {

@@ -51,4 +51,11 @@ if [ -x build/backend/kelvora-server ]; then
     esperar "$KELVORA_E2E_CONFIRMACAO_URL/auth/v1/health" || echo "server with confirmation did not start on 54336" >&2
 fi
 
-npx playwright test --config ui/e2e/playwright.config.ts
+# The foundation's suite, then each feature's own (ui/<feature>/e2e), each writing its own XML.
+rc=0
+for config in ui/e2e/playwright.config.ts ui/*/e2e/playwright.config.ts; do
+    [ -f "$config" ] || continue
+    echo "── playwright: $config"
+    npx playwright test --config "$config" || rc=1
+done
+exit $rc
