@@ -73,22 +73,22 @@ export function CriarLoja() {
           onChange={(e) => mudar({ cnpj: mascaraCnpj(e.target.value) })}
         />
         <Campo rotulo="Endereço (opcional)" value={form.endereco} onChange={(e) => mudar({ endereco: e.target.value })} />
-        <label className="flex items-start gap-2 text-sm">
-          <input
-            type="checkbox"
-            className="mt-0.5 size-4 accent-acento"
-            checked={form.exemplo}
-            onChange={(e) => mudar({ exemplo: e.target.checked })}
-          />
-          <span className="flex flex-col gap-0.5">
-            <span className="font-medium">Começar com dados de exemplo</span>
-            {form.exemplo && (
-              <span className="text-xs text-texto-fraco">
-                2 clientes, 3 ordens em status diferentes e 5 peças, para você ver o painel funcionando
-              </span>
-            )}
-          </span>
-        </label>
+        <div className="flex flex-col gap-0.5 text-sm">
+          <label className="flex items-center gap-2 font-medium">
+            <input
+              type="checkbox"
+              className="size-4 accent-acento"
+              checked={form.exemplo}
+              onChange={(e) => mudar({ exemplo: e.target.checked })}
+            />
+            Começar com dados de exemplo
+          </label>
+          {form.exemplo && (
+            <p className="pl-6 text-xs text-texto-fraco">
+              2 clientes, 3 ordens em status diferentes e 5 peças, para você ver o painel funcionando
+            </p>
+          )}
+        </div>
         {erro && <Alerta tom="erro">{erro}</Alerta>}
         <Botao type="submit" variante="primario" disabled={criando}>
           {criando ? 'Criando…' : 'Criar loja'}
