@@ -1,0 +1,80 @@
+#include "api/gateway.hpp"
+
+#include <algorithm>
+
+#include "api/error.hpp"
+#include "auth/jwt.hpp"
+
+namespace kelvora::api {
+
+namespace {
+http::Response unauthorized(std::string body) {
+    auto r = http::Response::json(401, std::move(body));
+    return r;
+}
+} // namespace
+
+std::optional<std::string> bearer(const http::Request& req) {
+    auto* h = req.header("authorization");
+    if (!h) return std::nullopt;
+    std::string v = *h;
+    if (v.size() > 7 && (v.rfind("Bearer ", 0) == 0 || v.rfind("bearer ", 0) == 0)) return v.substr(7);
+    return std::nullopt;
+}
+
+std::optional<http::Response> check_api_key(const http::Request& req, const config::Settings& s) {
+    std::optional<std::string> key;
+    if (auto* h = req.header("apikey")) key = *h;
+    else key = req.param("apikey");
+    if (!key)
+        return unauthorized(R"({"message":"No API key found in request","hint":"No `apikey` request header or url param was found."})");
+    if (*key != s.publishable_key)
+        return unauthorized(R"({"message":"Invalid API key","hint":"Double check your Supabase `anon` or `service_role` API key."})");
+    return std::nullopt;
+}
+
+std::variant<Caller, http::Response> caller_of(const http::Request& req, const config::Settings& s, long now) {
+    auto token = bearer(req);
+    // The gateway treats a publishable key as "no user": the request runs as anon.
+    if (!token || token->rfind("sb_", 0) == 0) return Caller{};
+    auto verified = auth::verify_hs256(*token, s.jwt_secret, now);
+    if (auto* e = std::get_if<auth::JwtError>(&verified)) {
+        bool expired = e->kind == auth::JwtError::Kind::Expired;
+        ApiError err{401, expired ? "PGRST303" : "PGRST301", e->message, nullptr, nullptr};
+        auto r = http::Response::json(401, err.body());
+        r.set("WWW-Authenticate", "Bearer error=\"invalid_token\", error_description=\"" + e->message + "\"");
+        return r;
+    }
+    auto claims = std::get<nlohmann::json>(verified);
+    std::string role = "anon"; // no role claim: anon, as PostgREST does
+    if (claims.contains("role")) role = claims["role"].is_string() ? claims["role"].get<std::string>() : "";
+    if (role != "anon" && role != "authenticated") {
+        ApiError err{401, "PGRST301", "JWT role is not allowed", nullptr, nullptr};
+        return http::Response::json(401, err.body());
+    }
+    return Caller{role, claims};
+}
+
+void add_cors(const http::Request& req, http::Response& res, const config::Settings& s) {
+    auto* origin = req.header("origin");
+    if (!origin) return;
+    if (std::find(s.cors_origins.begin(), s.cors_origins.end(), *origin) == s.cors_origins.end()) return;
+    res.set("Access-Control-Allow-Origin", *origin);
+    res.set("Vary", "Origin");
+    res.set("Access-Control-Expose-Headers",
+            "Content-Range, X-Supabase-Api-Version, Content-Profile, Preference-Applied, Location, Content-Length, ETag");
+}
+
+http::Response preflight(const http::Request& req, const config::Settings& s) {
+    auto r = http::Response::empty(204);
+    add_cors(req, r, s);
+    r.set("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, HEAD, OPTIONS");
+    std::string headers = "apikey, authorization, x-client-info, content-type, x-supabase-api-version, accept-profile, "
+                          "content-profile, prefer, accept, range, x-upsert, cache-control, x-retry-count, x-metadata";
+    if (auto* asked = req.header("access-control-request-headers")) headers = *asked;
+    r.set("Access-Control-Allow-Headers", headers);
+    r.set("Access-Control-Max-Age", "86400");
+    return r;
+}
+
+} // namespace kelvora::api

@@ -1,0 +1,50 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include "http/message.hpp"
+
+namespace kelvora::http {
+
+using Handler = std::function<Response(const Request&)>;
+
+struct ServerOptions {
+    std::string address = "127.0.0.1";
+    unsigned short port = 54321;
+    size_t body_limit = 12 * 1024 * 1024;
+    size_t workers = 8;           // threads that run handlers (they block on the database)
+    int idle_timeout_seconds = 30; // keep-alive connections and slow clients
+};
+
+// Boost.Beast HTTP/1.1 server: keep-alive, body limit, timeouts. Handlers run on a worker pool
+// so that the network threads never wait for the database.
+class Server {
+  public:
+    Server(ServerOptions options, Handler handler);
+    ~Server();
+    // Runs until stop(); returns after in-flight requests have been answered.
+    void run();
+    // Stops accepting, lets in-flight requests finish (thread-safe, signal-loop safe).
+    void stop();
+    unsigned short port() const;
+
+  private:
+    void accept();
+    ServerOptions options_;
+    Handler handler_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::thread_pool workers_;
+    std::atomic<int> in_flight_{0};
+    std::atomic<bool> stopping_{false};
+    friend class Session;
+};
+
+} // namespace kelvora::http

@@ -1,0 +1,270 @@
+#include "rest/handler.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "api/error.hpp"
+#include "rest/grammar.hpp"
+#include "rest/plan.hpp"
+#include "rest/prefer.hpp"
+#include "rest/sql.hpp"
+
+namespace kelvora::rest {
+
+using api::ApiError;
+using api::fail;
+using http::Request;
+using http::Response;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kObjectType = "application/vnd.pgrst.object+json";
+
+struct Outcome {
+    std::string body;
+    long rows = 0;
+    std::optional<long> total;
+};
+
+Query parse_or_fail(const std::vector<std::pair<std::string, std::string>>& params) {
+    auto q = parse_query(params);
+    if (auto* e = std::get_if<ParseError>(&q)) fail(400, "PGRST100", e->message, e->details.empty() ? json(nullptr) : json(e->details));
+    return std::get<Query>(q);
+}
+
+std::string pick_schema(const Request& req, const SchemaCache& cache) {
+    bool reads = req.method == "GET" || req.method == "HEAD";
+    auto* h = req.header(reads ? "accept-profile" : "content-profile");
+    if (!h) return cache.schemas.front();
+    for (auto& s : cache.schemas)
+        if (s == *h) return s;
+    std::string list;
+    for (auto& s : cache.schemas) list += (list.empty() ? "" : ", ") + s;
+    fail(406, "PGRST106", "Invalid schema: " + *h, nullptr, "Only the following schemas are exposed: " + list);
+}
+
+json parse_body(const Request& req) {
+    auto body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded()) fail(400, "PGRST102", "Empty or invalid json");
+    return body;
+}
+
+void check_payload_column(const Table& t, const std::string& c) {
+    if (!t.column(c)) fail(400, "PGRST204", "Could not find the '" + c + "' column of '" + t.name + "' in the schema cache");
+}
+
+Outcome run(api::Context& ctx, const api::Caller& caller, const Request& req, bool read_only, const Sql& sql, bool singular) {
+    api::TxOptions opts{read_only, ctx.settings().statement_timeout_ms, "public"};
+    return api::in_transaction(ctx.pool(), caller, req, opts, [&](db::Connection& conn, bool& commit) {
+        auto r = conn.exec(sql.text, sql.params);
+        Outcome o{r.value(0, 0), std::stol(r.value(0, 1)), std::nullopt};
+        if (!r.is_null(0, 2)) o.total = std::stol(r.value(0, 2));
+        // A singular answer that is not exactly one row undoes the whole request.
+        if (singular && o.rows != 1) commit = false;
+        return o;
+    });
+}
+
+void check_singular(const Outcome& o, bool singular) {
+    if (singular && o.rows != 1)
+        fail(406, "PGRST116", "Cannot coerce the result to a single JSON object",
+             "The result contains " + std::to_string(o.rows) + " rows");
+}
+
+Response body_response(int status, const Outcome& o, bool singular) {
+    auto r = Response::json(status, o.body);
+    if (singular) r.headers[0].second = std::string(kObjectType) + "; charset=utf-8";
+    return r;
+}
+
+std::string content_range(long offset, const Outcome& o) {
+    std::string total = o.total ? std::to_string(*o.total) : "*";
+    if (o.rows == 0) return "*/" + total;
+    return std::to_string(offset) + "-" + std::to_string(offset + o.rows - 1) + "/" + total;
+}
+
+Response read(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
+              const Table& t, const Query& q, bool singular, const Preferences& pref) {
+    auto plan = plan_read(cache, t, q);
+    auto o = run(ctx, caller, req, true, read_sql(plan, singular ? Shape::Object : Shape::Array, pref.count_exact), singular);
+    check_singular(o, singular);
+    auto r = body_response(200, o, singular);
+    r.set("Content-Range", content_range(plan.offset.value_or(0), o));
+    return r;
+}
+
+Response write_response(int status, const Outcome& o, bool singular, const Preferences& pref) {
+    check_singular(o, singular);
+    Response r;
+    if (pref.ret == Preferences::Return::Representation) {
+        r = body_response(status, o, singular);
+    } else {
+        r = Response::empty(status == 201 ? 201 : 204);
+    }
+    r.set("Content-Range", "*/" + std::to_string(o.rows));
+    if (!pref.applied.empty()) r.set("Preference-Applied", pref.applied);
+    return r;
+}
+
+Response insert(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache, const Table& t,
+                const Query& q, bool singular, const Preferences& pref) {
+    json body = parse_body(req);
+    if (body.is_object()) body = json::array({body});
+    if (!body.is_array()) fail(400, "PGRST102", "Empty or invalid json");
+    for (auto& row : body)
+        if (!row.is_object()) fail(400, "PGRST102", "Empty or invalid json");
+    InsertSpec spec;
+    std::vector<std::string> columns;
+    if (q.columns) {
+        columns = *q.columns;
+    } else {
+        std::set<std::string> seen;
+        for (auto& row : body)
+            for (auto& [k, v] : row.items())
+                if (seen.insert(k).second) columns.push_back(k);
+    }
+    for (auto& c : columns) check_payload_column(t, c);
+    if (pref.missing_default) {
+        // A key a row lacks takes the column default: rows are grouped by the keys they have.
+        std::vector<std::pair<std::vector<std::string>, json>> groups;
+        for (auto& row : body) {
+            std::vector<std::string> keys;
+            for (auto& c : columns)
+                if (row.contains(c)) keys.push_back(c);
+            auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == keys; });
+            if (it == groups.end()) it = groups.insert(groups.end(), {keys, json::array()});
+            it->second.push_back(row);
+        }
+        for (auto& [keys, rows] : groups) spec.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
+    } else {
+        spec.groups.push_back({columns, body.dump(-1, ' ', false, json::error_handler_t::replace)});
+    }
+    spec.on_conflict = q.on_conflict;
+    if (spec.on_conflict)
+        for (auto& c : *spec.on_conflict) check_payload_column(t, c);
+    spec.resolution = pref.resolution == Preferences::Resolution::Merge    ? InsertSpec::Resolution::Merge
+                      : pref.resolution == Preferences::Resolution::Ignore ? InsertSpec::Resolution::Ignore
+                                                                          : InsertSpec::Resolution::Error;
+    auto plan = plan_read(cache, t, q);
+    WriteOptions opts{pref.ret == Preferences::Return::Representation, singular ? Shape::Object : Shape::Array};
+    auto o = run(ctx, caller, req, false, insert_sql(plan, spec, opts), singular);
+    auto r = write_response(201, o, singular, pref);
+    return r;
+}
+
+Response update(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache, const Table& t,
+                const Query& q, bool singular, const Preferences& pref) {
+    json body = parse_body(req);
+    if (!body.is_object()) fail(400, "PGRST102", "Empty or invalid json");
+    std::vector<std::string> columns;
+    for (auto& [k, v] : body.items()) {
+        check_payload_column(t, k);
+        columns.push_back(k);
+    }
+    auto plan = plan_read(cache, t, q);
+    if (columns.empty()) {
+        Outcome none{pref.ret == Preferences::Return::Representation ? "[]" : "", 0, std::nullopt};
+        return write_response(200, none, singular, pref);
+    }
+    WriteOptions opts{pref.ret == Preferences::Return::Representation, singular ? Shape::Object : Shape::Array};
+    auto o = run(ctx, caller, req, false, update_sql(plan, columns, body.dump(-1, ' ', false, json::error_handler_t::replace), opts),
+                 singular);
+    return write_response(200, o, singular, pref);
+}
+
+Response remove(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache, const Table& t,
+                const Query& q, bool singular, const Preferences& pref) {
+    auto plan = plan_read(cache, t, q);
+    WriteOptions opts{pref.ret == Preferences::Return::Representation, singular ? Shape::Object : Shape::Array};
+    auto o = run(ctx, caller, req, false, delete_sql(plan, opts), singular);
+    return write_response(200, o, singular, pref);
+}
+
+Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
+             const std::string& schema, const std::string& name, bool singular, const Preferences& pref) {
+    bool get = req.method == "GET" || req.method == "HEAD";
+    json args = json::object();
+    std::vector<std::pair<std::string, std::string>> rest;
+    if (get) {
+        // Query keys that name a parameter of the function are arguments; the rest filter its result.
+        std::set<std::string> param_names;
+        auto [from, to] = cache.functions.equal_range(schema + "." + name);
+        for (auto it = from; it != to; ++it)
+            for (auto& p : it->second.params) param_names.insert(p.name);
+        for (auto& [k, v] : req.query) {
+            if (param_names.count(k)) args[k] = v;
+            else rest.emplace_back(k, v);
+        }
+    } else {
+        rest = req.query;
+        if (!req.body.empty()) args = parse_body(req);
+        if (!args.is_object()) fail(400, "PGRST102", "Empty or invalid json");
+    }
+    std::vector<std::string> arg_names;
+    for (auto& [k, v] : args.items()) arg_names.push_back(k);
+    const Function& f = find_function(cache, schema, name, arg_names);
+    Query q = parse_or_fail(rest);
+    Table result = function_result_table(f);
+    std::optional<ReadPlan> plan;
+    if (f.returns_set && f.returns_row) plan = plan_read(cache, result, q);
+    else if (!q.filters.empty() || !q.logic.empty() || !q.order.empty())
+        fail(400, "PGRST100", "\"failed to parse filter\"", "filters apply only to functions that return rows");
+    Sql sql = rpc_sql(f, arg_names, args.dump(-1, ' ', false, json::error_handler_t::replace), plan ? &*plan : nullptr,
+                      singular ? Shape::Object : Shape::Array, pref.count_exact);
+    auto o = run(ctx, caller, req, get || f.read_only, sql, singular && f.returns_set);
+    if (f.returns_set) check_singular(o, singular);
+    if (f.returns_void) return Response::empty(204);
+    auto r = body_response(200, o, singular && f.returns_set);
+    if (f.returns_set) r.set("Content-Range", content_range(plan ? plan->offset.value_or(0) : 0, o));
+    return r;
+}
+
+} // namespace
+
+Response api_error(const ApiError& e) {
+    auto r = Response::json(e.status, e.body());
+    return r;
+}
+
+Response database_error(const db::PgError& e, bool anon) {
+    if (e.connection_lost) {
+        ApiError err{503, "PGRST001", "Database client error. Retrying the connection.", e.message, nullptr};
+        return api_error(err);
+    }
+    ApiError err{api::status_for_sqlstate(e.sqlstate, e.message, anon), e.sqlstate, e.message,
+                 e.detail.empty() ? json(nullptr) : json(e.detail), e.hint.empty() ? json(nullptr) : json(e.hint)};
+    auto r = api_error(err);
+    if (err.status == 401) r.set("WWW-Authenticate", "Bearer");
+    return r;
+}
+
+Response handle(const Request& req, api::Context& ctx, const api::Caller& caller, std::string_view sub) {
+    try {
+        auto cache = ctx.schema();
+        std::string schema = pick_schema(req, *cache);
+        std::string accept = req.header("accept") ? *req.header("accept") : "";
+        bool singular = accept.find(kObjectType) != std::string::npos;
+        Preferences pref = parse_prefer(req.header("prefer") ? *req.header("prefer") : "");
+        if (sub.rfind("rpc/", 0) == 0) {
+            if (req.method != "GET" && req.method != "HEAD" && req.method != "POST")
+                fail(405, "PGRST117", "Unsupported HTTP method: " + req.method);
+            return rpc(ctx, caller, req, *cache, schema, std::string(sub.substr(4)), singular, pref);
+        }
+        if (sub.empty() || sub.find('/') != std::string_view::npos)
+            fail(404, "PGRST125", "Invalid path specified in request URL");
+        const Table& t = find_table(*cache, schema, std::string(sub));
+        Query q = parse_or_fail(req.query);
+        if (req.method == "GET" || req.method == "HEAD") return read(ctx, caller, req, *cache, t, q, singular, pref);
+        if (req.method == "POST") return insert(ctx, caller, req, *cache, t, q, singular, pref);
+        if (req.method == "PATCH") return update(ctx, caller, req, *cache, t, q, singular, pref);
+        if (req.method == "DELETE") return remove(ctx, caller, req, *cache, t, q, singular, pref);
+        fail(405, "PGRST117", "Unsupported HTTP method: " + req.method);
+    } catch (const api::ApiException& e) {
+        return api_error(e.error);
+    } catch (const db::PgError& e) {
+        return database_error(e, caller.anon());
+    }
+}
+
+} // namespace kelvora::rest

@@ -1,0 +1,246 @@
+#include "rest/plan.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "api/error.hpp"
+
+namespace kelvora::rest {
+
+using api::fail;
+using nlohmann::json;
+
+namespace {
+
+size_t distance(const std::string& a, const std::string& b) {
+    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+// The closest known name, if close enough to be a likely typo.
+std::optional<std::string> closest(const std::string& wanted, const std::vector<std::string>& known) {
+    std::optional<std::string> best;
+    size_t best_d = std::max<size_t>(2, wanted.size() / 3) + 1;
+    for (auto& k : known) {
+        size_t d = distance(wanted, k);
+        if (d < best_d) best_d = d, best = k;
+    }
+    return best;
+}
+
+void check_column(const Table& t, const std::string& column) {
+    if (!t.column(column)) fail(400, "42703", "column " + t.name + "." + column + " does not exist");
+}
+
+void check_filter_columns(const Table& t, const LogicTree& tree) {
+    for (auto& item : tree.items) {
+        if (auto* f = std::get_if<Filter>(&item)) check_column(t, f->column);
+        else check_filter_columns(t, std::get<LogicTree>(item));
+    }
+}
+
+std::string fk_text(const ForeignKey& fk) {
+    auto join = [](const std::vector<std::string>& v) {
+        std::string s;
+        for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + v[i];
+        return s;
+    };
+    return fk.name + " using " + fk.table + "(" + join(fk.columns) + ") and " + fk.ref_table + "(" + join(fk.ref_columns) + ")";
+}
+
+struct Candidate {
+    const ForeignKey* fk;
+    bool to_one;
+    const Table* target;
+};
+
+// Finds the one relationship an embed names. Self-references follow PostgREST: naming the table
+// (with or without a hint) means the rows that point here; naming an FK column means the row it points to.
+Candidate resolve_embed(const SchemaCache& cache, const Table& parent, const SelectItem& item) {
+    std::vector<Candidate> found;
+    const Table* target = cache.table(parent.schema, item.name);
+    auto hint_matches = [&](const ForeignKey& fk) {
+        if (item.hint.empty()) return true;
+        return fk.name == item.hint || (fk.columns.size() == 1 && fk.columns[0] == item.hint);
+    };
+    for (auto& fk : cache.foreign_keys) {
+        bool self = fk.schema == fk.ref_schema && fk.table == fk.ref_table;
+        if (target) {
+            // many-to-one: the FK is on the parent and points at the target
+            if (!self && fk.schema == parent.schema && fk.table == parent.name && fk.ref_table == target->name &&
+                fk.ref_schema == target->schema && hint_matches(fk))
+                found.push_back({&fk, true, target});
+            // one-to-many: the FK is on the target and points at the parent
+            if (fk.schema == target->schema && fk.table == target->name && fk.ref_table == parent.name &&
+                fk.ref_schema == parent.schema && hint_matches(fk))
+                found.push_back({&fk, false, target});
+        } else if (item.hint.empty() && fk.schema == parent.schema && fk.table == parent.name && fk.columns.size() == 1 &&
+                   fk.columns[0] == item.name) {
+            // "alias:fk_column(...)": the row this one points to
+            if (auto* t = cache.table(fk.ref_schema, fk.ref_table)) found.push_back({&fk, true, t});
+        }
+    }
+    if (found.size() == 1) return found[0];
+    if (found.empty()) {
+        std::string details = "Searched for a foreign key relationship between '" + parent.name + "' and '" + item.name + "'" +
+                              (item.hint.empty() ? "" : " using the hint '" + item.hint + "'") + " in the schema '" +
+                              parent.schema + "', but no matches were found.";
+        std::vector<std::string> related;
+        for (auto& fk : cache.foreign_keys) {
+            if (fk.table == parent.name) related.push_back(fk.ref_table);
+            if (fk.ref_table == parent.name) related.push_back(fk.table);
+        }
+        json hint = nullptr;
+        if (auto c = closest(item.name, related); c && *c != item.name)
+            hint = "Perhaps you meant '" + *c + "' instead of '" + item.name + "'.";
+        fail(400, "PGRST200", "Could not find a relationship between '" + parent.name + "' and '" + item.name + "' in the schema cache",
+             details, hint);
+    }
+    json details = json::array();
+    std::string options;
+    for (auto& c : found) {
+        details.push_back({{"cardinality", c.to_one ? "many-to-one" : "one-to-many"},
+                           {"embedding", parent.name + " with " + c.target->name},
+                           {"relationship", fk_text(*c.fk)}});
+        options += std::string(options.empty() ? "" : ", ") + "'" + item.name + "!" + c.fk->name + "'";
+    }
+    fail(300, "PGRST201", "Could not embed because more than one relationship was found for '" + parent.name + "' and '" + item.name + "'",
+         details, "Try changing '" + item.name + "' to one of the following: " + options + ". Find the desired relationship in the 'details' key.");
+}
+
+void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& items) {
+    for (auto& item : items) {
+        OutItem out;
+        switch (item.kind) {
+        case SelectItem::Kind::Star:
+            out.kind = OutItem::Kind::Star;
+            break;
+        case SelectItem::Kind::Column:
+            check_column(*plan.table, item.name);
+            out.column = item.name;
+            out.key = item.alias.empty() ? item.name : item.alias;
+            out.cast = item.cast;
+            break;
+        case SelectItem::Kind::Embed: {
+            auto c = resolve_embed(cache, *plan.table, item);
+            ReadPlan child;
+            child.table = c.target;
+            child.name = item.name;
+            child.key = item.alias.empty() ? item.name : item.alias;
+            child.fk = c.fk;
+            child.to_one = c.to_one;
+            child.inner = item.inner;
+            if (item.children.empty()) child.out.push_back({OutItem::Kind::Star, {}, {}, {}, 0});
+            plan_select(cache, child, item.children);
+            out.kind = OutItem::Kind::Embed;
+            out.key = child.key;
+            out.embed = plan.embeds.size();
+            plan.embeds.push_back(std::move(child));
+            break;
+        }
+        }
+        plan.out.push_back(std::move(out));
+    }
+}
+
+ReadPlan& at_path(ReadPlan& root, const EmbedPath& path) {
+    ReadPlan* node = &root;
+    for (auto& step : path) {
+        ReadPlan* next = nullptr;
+        for (auto& e : node->embeds)
+            if (e.key == step || e.name == step || e.table->name == step) {
+                next = &e;
+                break;
+            }
+        if (!next)
+            fail(400, "PGRST108", "'" + step + "' is not an embedded resource in this request", nullptr,
+                 "Verify that '" + step + "' is included in the 'select' query parameter.");
+        node = next;
+    }
+    return *node;
+}
+
+} // namespace
+
+const Table& find_table(const SchemaCache& cache, const std::string& schema, const std::string& name) {
+    if (auto* t = cache.table(schema, name)) return *t;
+    std::vector<std::string> names;
+    for (auto& [k, t] : cache.tables)
+        if (t.schema == schema) names.push_back(t.name);
+    json hint = nullptr;
+    if (auto c = closest(name, names)) hint = "Perhaps you meant the table '" + schema + "." + *c + "'";
+    fail(404, "PGRST205", "Could not find the table '" + schema + "." + name + "' in the schema cache", nullptr, hint);
+}
+
+ReadPlan plan_read(const SchemaCache& cache, const Table& table, const Query& query) {
+    ReadPlan root;
+    root.table = &table;
+    root.name = table.name;
+    plan_select(cache, root, query.select);
+    for (auto& [path, f] : query.filters) {
+        auto& node = at_path(root, path);
+        check_column(*node.table, f.column);
+        node.filters.push_back(f);
+    }
+    for (auto& [path, tree] : query.logic) {
+        auto& node = at_path(root, path);
+        check_filter_columns(*node.table, tree);
+        node.logic.push_back(tree);
+    }
+    for (auto& [path, terms] : query.order) {
+        auto& node = at_path(root, path);
+        for (auto& t : terms) check_column(*node.table, t.column);
+        node.order.insert(node.order.end(), terms.begin(), terms.end());
+    }
+    for (auto& [path, n] : query.limit) at_path(root, path).limit = n;
+    for (auto& [path, n] : query.offset) at_path(root, path).offset = n;
+    return root;
+}
+
+Table function_result_table(const Function& f) {
+    Table t;
+    t.schema = f.schema;
+    t.name = f.name;
+    t.columns = f.result_columns;
+    return t;
+}
+
+const Function& find_function(const SchemaCache& cache, const std::string& schema, const std::string& name,
+                              const std::vector<std::string>& arg_names) {
+    std::set<std::string> given(arg_names.begin(), arg_names.end());
+    auto [from, to] = cache.functions.equal_range(schema + "." + name);
+    for (auto it = from; it != to; ++it) {
+        auto& f = it->second;
+        bool fits = true;
+        std::set<std::string> names;
+        for (auto& p : f.params) {
+            names.insert(p.name);
+            if (!p.has_default && !given.count(p.name)) fits = false;
+        }
+        for (auto& g : given)
+            if (!names.count(g)) fits = false;
+        if (fits) return f;
+    }
+    std::string list, with;
+    for (auto& g : given) list += (list.empty() ? "" : ", ") + g;
+    if (given.empty()) with = "without parameters";
+    else with = std::string(given.size() == 1 ? "with parameter " : "with parameters ") + list;
+    std::vector<std::string> names;
+    for (auto& [k, f] : cache.functions)
+        if (f.schema == schema) names.push_back(f.name);
+    json hint = nullptr;
+    if (auto c = closest(name, names); c && *c != name) hint = "Perhaps you meant to call the function " + schema + "." + *c;
+    fail(404, "PGRST202", "Could not find the function " + schema + "." + name + "(" + list + ") in the schema cache",
+         "Searched for the function " + schema + "." + name + " " + with +
+             " or with a single unnamed json/jsonb parameter, but no matches were found in the schema cache.",
+         hint);
+}
+
+} // namespace kelvora::rest

@@ -1,0 +1,47 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rest/grammar.hpp"
+#include "rest/schema_cache.hpp"
+
+// Planning: the parsed query checked against the schema cache. Every name in a plan is known to exist.
+namespace kelvora::rest {
+
+struct OutItem {
+    enum class Kind { Star, Column, Embed } kind = Kind::Column;
+    std::string column; // Column
+    std::string key;    // output key (alias or column name)
+    std::string cast;
+    size_t embed = 0;   // Embed: index into ReadPlan::embeds
+};
+
+struct ReadPlan {
+    const Table* table = nullptr;
+    std::string name; // how the select named it (table or FK column), for embed paths
+    std::string key;  // output key in the parent row
+    std::vector<OutItem> out;
+    std::vector<ReadPlan> embeds;
+    // For an embed: how it joins its parent. to_one: the FK sits on the parent row.
+    const ForeignKey* fk = nullptr;
+    bool to_one = false;
+    bool inner = false;
+    std::vector<Filter> filters;
+    std::vector<LogicTree> logic;
+    std::vector<OrderTerm> order;
+    std::optional<long> limit, offset;
+};
+
+// Throws api::ApiException (PGRST205, PGRST200/201, PGRST108, 42703).
+const Table& find_table(const SchemaCache& cache, const std::string& schema, const std::string& name);
+ReadPlan plan_read(const SchemaCache& cache, const Table& table, const Query& query);
+
+// Result columns of a function as a pseudo-table, for filters/order/select on RPC results.
+Table function_result_table(const Function& f);
+
+// Chooses the overload whose parameters fit the given argument names; throws PGRST202.
+const Function& find_function(const SchemaCache& cache, const std::string& schema, const std::string& name,
+                              const std::vector<std::string>& arg_names);
+
+} // namespace kelvora::rest

@@ -1,0 +1,69 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::rest {
+
+struct Column {
+    std::string name;
+    std::string type; // format_type() text, safe to paste into SQL
+};
+
+struct Table {
+    std::string schema, name;
+    std::vector<Column> columns;
+    std::vector<std::string> primary_key;
+    const Column* column(const std::string& n) const {
+        for (auto& c : columns)
+            if (c.name == n) return &c;
+        return nullptr;
+    }
+};
+
+struct ForeignKey {
+    std::string name;
+    std::string schema, table; // the referencing side
+    std::vector<std::string> columns;
+    std::string ref_schema, ref_table;
+    std::vector<std::string> ref_columns;
+};
+
+struct FunctionParam {
+    std::string name;
+    std::string type;
+    bool has_default = false;
+};
+
+struct Function {
+    std::string schema, name;
+    std::vector<FunctionParam> params; // input parameters, in order
+    std::string return_type;           // format_type() text
+    bool returns_set = false;
+    bool returns_void = false;
+    bool returns_row = false;          // composite: a table's row type, a record of OUT params
+    std::vector<Column> result_columns; // for row results
+    bool read_only = false;            // STABLE or IMMUTABLE
+};
+
+// What the planner knows about the database. Loaded whole; replaced whole on reload.
+struct SchemaCache {
+    std::vector<std::string> schemas; // exposed, first is the default
+    std::map<std::string, Table> tables; // key "schema.name"
+    std::vector<ForeignKey> foreign_keys;
+    std::multimap<std::string, Function> functions; // key "schema.name"
+
+    const Table* table(const std::string& schema, const std::string& name) const {
+        auto it = tables.find(schema + "." + name);
+        return it == tables.end() ? nullptr : &it->second;
+    }
+
+    static std::shared_ptr<const SchemaCache> load(db::Connection& conn, const std::vector<std::string>& schemas);
+};
+
+} // namespace kelvora::rest

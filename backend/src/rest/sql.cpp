@@ -1,0 +1,328 @@
+#include "rest/sql.hpp"
+
+#include <set>
+
+#include "db/quote.hpp"
+
+namespace kelvora::rest {
+
+using db::quote_ident;
+
+namespace {
+
+struct Builder {
+    db::Params& params;
+    int next_alias = 0;
+
+    std::string bind(std::string value) {
+        params.emplace_back(std::move(value));
+        return "$" + std::to_string(params.size());
+    }
+
+    std::string col(const std::string& alias, const std::string& column) { return alias + "." + quote_ident(column); }
+
+    std::string filter(const std::string& alias, const Filter& f) {
+        std::string c = col(alias, f.column), e;
+        auto like = [](std::string v) {
+            for (auto& ch : v)
+                if (ch == '*') ch = '%';
+            return v;
+        };
+        switch (f.op) {
+        case Op::Eq: e = c + " = " + bind(f.value); break;
+        case Op::Neq: e = c + " <> " + bind(f.value); break;
+        case Op::Gt: e = c + " > " + bind(f.value); break;
+        case Op::Gte: e = c + " >= " + bind(f.value); break;
+        case Op::Lt: e = c + " < " + bind(f.value); break;
+        case Op::Lte: e = c + " <= " + bind(f.value); break;
+        case Op::Like: e = c + " LIKE " + bind(like(f.value)); break;
+        case Op::Ilike: e = c + " ILIKE " + bind(like(f.value)); break;
+        case Op::Match: e = c + " ~ " + bind(f.value); break;
+        case Op::Imatch: e = c + " ~* " + bind(f.value); break;
+        case Op::IsDistinct: e = c + " IS DISTINCT FROM " + bind(f.value); break;
+        case Op::Cs: e = c + " @> " + bind(f.value); break;
+        case Op::Cd: e = c + " <@ " + bind(f.value); break;
+        case Op::Ov: e = c + " && " + bind(f.value); break;
+        case Op::Is:
+            if (f.value == "null") e = c + " IS NULL";
+            else if (f.value == "not_null") e = c + " IS NOT NULL";
+            else if (f.value == "true") e = c + " IS TRUE";
+            else if (f.value == "false") e = c + " IS FALSE";
+            else e = c + " IS UNKNOWN";
+            break;
+        case Op::In:
+            if (f.list.empty()) {
+                e = "false";
+            } else {
+                e = c + " IN (";
+                for (size_t i = 0; i < f.list.size(); ++i) e += (i ? ", " : "") + bind(f.list[i]);
+                e += ")";
+            }
+            break;
+        }
+        return f.negated ? "NOT (" + e + ")" : e;
+    }
+
+    std::string tree(const std::string& alias, const LogicTree& t) {
+        std::string out;
+        for (auto& item : t.items) {
+            if (!out.empty()) out += t.is_and ? " AND " : " OR ";
+            if (auto* f = std::get_if<Filter>(&item)) out += filter(alias, *f);
+            else out += tree(alias, std::get<LogicTree>(item));
+        }
+        if (out.empty()) out = t.is_and ? "true" : "false";
+        return std::string(t.negated ? "NOT " : "") + "(" + out + ")";
+    }
+
+    // WHERE conditions of one node (its own filters, and the parent join for an embed).
+    std::vector<std::string> conditions(const ReadPlan& p, const std::string& alias) {
+        std::vector<std::string> conds;
+        for (auto& f : p.filters) conds.push_back(filter(alias, f));
+        for (auto& t : p.logic) conds.push_back(tree(alias, t));
+        return conds;
+    }
+
+    std::string join_condition(const ReadPlan& child, const std::string& child_alias, const std::string& parent_alias) {
+        std::string out;
+        auto& fk = *child.fk;
+        for (size_t i = 0; i < fk.columns.size(); ++i) {
+            if (i) out += " AND ";
+            if (child.to_one) out += col(child_alias, fk.ref_columns[i]) + " = " + col(parent_alias, fk.columns[i]);
+            else out += col(child_alias, fk.columns[i]) + " = " + col(parent_alias, fk.ref_columns[i]);
+        }
+        return out;
+    }
+
+    static std::string where(const std::vector<std::string>& conds) {
+        if (conds.empty()) return "";
+        std::string out = " WHERE ";
+        for (size_t i = 0; i < conds.size(); ++i) out += (i ? " AND " : "") + conds[i];
+        return out;
+    }
+
+    std::string order_limit(const ReadPlan& p, const std::string& alias) {
+        std::string out;
+        for (size_t i = 0; i < p.order.size(); ++i) {
+            auto& o = p.order[i];
+            out += (i ? ", " : " ORDER BY ") + col(alias, o.column) + (o.desc ? " DESC" : " ASC");
+            if (o.nulls_first) out += *o.nulls_first ? " NULLS FIRST" : " NULLS LAST";
+        }
+        if (p.limit) out += " LIMIT " + std::to_string(*p.limit);
+        if (p.offset) out += " OFFSET " + std::to_string(*p.offset);
+        return out;
+    }
+
+    // The select list of one node, embeds as correlated sub-selects that PostgreSQL turns into JSON.
+    std::string select_list(const ReadPlan& p, const std::string& alias) {
+        std::string out;
+        for (auto& item : p.out) {
+            if (!out.empty()) out += ", ";
+            switch (item.kind) {
+            case OutItem::Kind::Star: out += alias + ".*"; break;
+            case OutItem::Kind::Column:
+                out += col(alias, item.column);
+                if (!item.cast.empty()) out += "::" + item.cast;
+                out += " AS " + quote_ident(item.key);
+                break;
+            case OutItem::Kind::Embed: out += embed(p.embeds[item.embed], alias) + " AS " + quote_ident(item.key); break;
+            }
+        }
+        return out.empty() ? "" : out;
+    }
+
+    std::string embed(const ReadPlan& child, const std::string& parent_alias) {
+        std::string a = "t" + std::to_string(++next_alias);
+        std::string rows = "_e" + std::to_string(next_alias);
+        std::string inner = "SELECT " + select_list(child, a) + " FROM " + table_ref(*child.table) + " " + a;
+        auto conds = conditions(child, a);
+        conds.insert(conds.begin(), join_condition(child, a, parent_alias));
+        inner += where(conds) + order_limit(child, a);
+        if (child.to_one) return "(SELECT row_to_json(" + rows + ") FROM (" + inner + ") " + rows + ")";
+        return "(SELECT coalesce(json_agg(" + rows + "), '[]') FROM (" + inner + ") " + rows + ")";
+    }
+
+    // Parent rows kept by !inner embeds: at least one embedded row must exist under its filters.
+    void inner_conditions(const ReadPlan& p, const std::string& alias, std::vector<std::string>& conds) {
+        for (auto& child : p.embeds) {
+            if (!child.inner) continue;
+            std::string a = "t" + std::to_string(++next_alias);
+            auto cc = conditions(child, a);
+            cc.insert(cc.begin(), join_condition(child, a, alias));
+            inner_conditions(child, a, cc);
+            conds.push_back("EXISTS (SELECT 1 FROM " + table_ref(*child.table) + " " + a + where(cc) + ")");
+        }
+    }
+
+    static std::string table_ref(const Table& t) { return quote_ident(t.schema) + "." + quote_ident(t.name); }
+
+    // SELECT ... FROM <source> t0 WHERE ... ; the source is a table or a CTE of changed rows.
+    std::string rows_query(const ReadPlan& p, const std::string& source, bool with_order_limit,
+                           std::vector<std::string>* where_out = nullptr) {
+        std::string a = "t0";
+        auto conds = conditions(p, a);
+        inner_conditions(p, a, conds);
+        if (where_out) *where_out = conds;
+        std::string q = "SELECT " + select_list(p, a) + " FROM " + source + " " + a + where(conds);
+        if (with_order_limit) q += order_limit(p, a);
+        return q;
+    }
+};
+
+std::string render(Shape shape) {
+    return shape == Shape::Object ? "coalesce((json_agg(_r) -> 0)::text, 'null')" : "coalesce(json_agg(_r), '[]')::text";
+}
+
+// Wraps changed rows (CTE _src) into the standard one-row answer.
+Sql finish_write(Builder& b, const std::string& cte, const ReadPlan& ret, const WriteOptions& opts,
+                 const std::string& prefix = "") {
+    Sql sql;
+    if (opts.representation) {
+        ReadPlan view = ret;
+        view.filters.clear();
+        view.logic.clear();
+        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT " + render(opts.shape) + ", count(*), NULL FROM (" +
+                   b.rows_query(view, "_src", true) + ") _r";
+    } else {
+        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT '', count(*), NULL FROM _src";
+    }
+    return sql;
+}
+
+std::string column_list(const std::vector<std::string>& cols) {
+    std::string out;
+    for (size_t i = 0; i < cols.size(); ++i) out += (i ? ", " : "") + quote_ident(cols[i]);
+    return out;
+}
+
+} // namespace
+
+Sql read_sql(const ReadPlan& plan, Shape shape, bool count_total) {
+    Sql sql;
+    Builder b{sql.params};
+    std::vector<std::string> conds;
+    std::string rows = b.rows_query(plan, Builder::table_ref(*plan.table), true, &conds);
+    std::string total = "NULL";
+    if (count_total) {
+        // Same conditions, same parameters: the count of every row the filters keep.
+        total = "(SELECT count(*) FROM " + Builder::table_ref(*plan.table) + " t0" + Builder::where(conds) + ")";
+    }
+    sql.text = "SELECT " + render(shape) + ", count(*), " + total + " FROM (" + rows + ") _r";
+    return sql;
+}
+
+Sql insert_sql(const ReadPlan& ret, const InsertSpec& spec, const WriteOptions& opts) {
+    db::Params params;
+    Builder b{params};
+    auto& t = *ret.table;
+    std::string target = Builder::table_ref(t);
+    std::string conflict;
+    if (spec.on_conflict || spec.resolution != InsertSpec::Resolution::Error) {
+        std::vector<std::string> keys = spec.on_conflict ? *spec.on_conflict : t.primary_key;
+        std::set<std::string> all;
+        for (auto& g : spec.groups) all.insert(g.columns.begin(), g.columns.end());
+        std::string sets;
+        for (auto& c : all) sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = EXCLUDED." + quote_ident(c);
+        if (spec.resolution == InsertSpec::Resolution::Ignore || (spec.resolution == InsertSpec::Resolution::Merge && sets.empty()))
+            conflict = " ON CONFLICT (" + column_list(keys) + ") DO NOTHING";
+        else if (spec.resolution == InsertSpec::Resolution::Merge)
+            conflict = " ON CONFLICT (" + column_list(keys) + ") DO UPDATE SET " + sets;
+    }
+    std::string returning = opts.representation ? " RETURNING " + target + ".*" : " RETURNING 1";
+    std::vector<std::string> inserts;
+    for (auto& g : spec.groups) {
+        std::string payload = b.bind(g.payload);
+        if (g.columns.empty()) {
+            // Rows with no keys at all: every column takes its default.
+            inserts.push_back("INSERT INTO " + target + " SELECT FROM json_array_elements(" + payload + "::json)" + conflict + returning);
+        } else {
+            std::string cols = column_list(g.columns);
+            inserts.push_back("INSERT INTO " + target + " (" + cols + ") SELECT " + cols + " FROM json_populate_recordset(NULL::" +
+                              target + ", " + payload + "::json)" + conflict + returning);
+        }
+    }
+    std::string prefix, cte;
+    if (inserts.size() == 1) {
+        cte = inserts[0];
+    } else {
+        for (size_t i = 0; i < inserts.size(); ++i) {
+            prefix += "_i" + std::to_string(i) + " AS (" + inserts[i] + "), ";
+            cte += (i ? " UNION ALL " : "") + std::string("SELECT * FROM _i") + std::to_string(i);
+        }
+    }
+    Sql sql = finish_write(b, cte, ret, opts, prefix);
+    sql.params = std::move(params);
+    return sql;
+}
+
+Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, const std::string& payload,
+               const WriteOptions& opts) {
+    db::Params params;
+    Builder b{params};
+    auto& t = *ret.table;
+    std::string target = Builder::table_ref(t);
+    std::string p = b.bind(payload);
+    std::string sets;
+    for (auto& c : columns) sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = _p." + quote_ident(c);
+    std::vector<std::string> conds = b.conditions(ret, "t0");
+    std::string cte = "UPDATE " + target + " AS t0 SET " + sets + " FROM (SELECT * FROM json_populate_record(NULL::" + target +
+                      ", " + p + "::json)) _p" + Builder::where(conds) + (opts.representation ? " RETURNING t0.*" : " RETURNING 1");
+    Sql sql = finish_write(b, cte, ret, opts);
+    sql.params = std::move(params);
+    return sql;
+}
+
+Sql delete_sql(const ReadPlan& ret, const WriteOptions& opts) {
+    db::Params params;
+    Builder b{params};
+    std::vector<std::string> conds = b.conditions(ret, "t0");
+    std::string cte = "DELETE FROM " + Builder::table_ref(*ret.table) + " AS t0" + Builder::where(conds) +
+                      (opts.representation ? " RETURNING t0.*" : " RETURNING 1");
+    Sql sql = finish_write(b, cte, ret, opts);
+    sql.params = std::move(params);
+    return sql;
+}
+
+Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
+            const ReadPlan* result, Shape shape, bool count_total) {
+    Sql sql;
+    Builder b{sql.params};
+    std::string call = quote_ident(f.schema) + "." + quote_ident(f.name) + "(";
+    std::string record;
+    bool first = true;
+    for (auto& p : f.params) {
+        bool given = false;
+        for (auto& a : arg_names) given = given || a == p.name;
+        if (!given) continue;
+        call += (first ? "" : ", ") + quote_ident(p.name) + " := _a." + quote_ident(p.name);
+        record += (first ? "" : ", ") + quote_ident(p.name) + " " + p.type;
+        first = false;
+    }
+    call += ")";
+    std::string from_args = record.empty() ? "" : " FROM json_to_record(" + b.bind(args) + "::json) AS _a(" + record + ")";
+    if (f.returns_void) {
+        sql.text = "SELECT '', 1, NULL FROM (SELECT " + call + from_args + ") _r";
+        return sql;
+    }
+    if (!f.returns_set && !f.returns_row) {
+        sql.text = "SELECT coalesce(to_json(" + call + ")::text, 'null'), 1, NULL" + from_args;
+        return sql;
+    }
+    std::string source = "(SELECT _f.* " + (record.empty() ? std::string(" FROM ") : from_args + ", LATERAL ") + call + " _f)";
+    if (!f.returns_row) {
+        // A set of scalars: a plain JSON array of the values.
+        std::string src = "(SELECT _f " + (record.empty() ? std::string(" FROM ") : from_args + ", LATERAL ") + call + " _f)";
+        sql.text = "SELECT coalesce(json_agg(_r._f), '[]')::text, count(*), NULL FROM " + src + " _r";
+        return sql;
+    }
+    if (!f.returns_set) {
+        sql.text = "SELECT coalesce(to_json(" + call + ")::text, 'null'), 1, NULL" + from_args;
+        return sql;
+    }
+    std::vector<std::string> conds;
+    std::string rows = b.rows_query(*result, source, true, &conds);
+    std::string total = count_total ? "(SELECT count(*) FROM " + source + " t0" + Builder::where(conds) + ")" : "NULL";
+    sql.text = "SELECT " + render(shape) + ", count(*), " + total + " FROM (" + rows + ") _r";
+    return sql;
+}
+
+} // namespace kelvora::rest

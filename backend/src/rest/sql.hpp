@@ -1,0 +1,48 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/pool.hpp"
+#include "rest/plan.hpp"
+
+// SQL text from plans: identifiers through quote_ident, values as bound parameters, JSON built by
+// PostgreSQL. Every statement returns one row: (body text, number of rows, total count or NULL).
+namespace kelvora::rest {
+
+struct Sql {
+    std::string text;
+    db::Params params;
+};
+
+enum class Shape { Array, Object };
+
+Sql read_sql(const ReadPlan& plan, Shape shape, bool count_total);
+
+struct WriteOptions {
+    bool representation = false; // RETURNING the selected columns
+    Shape shape = Shape::Array;
+};
+
+struct InsertGroup {
+    std::vector<std::string> columns; // written in every row of the group (absent keys: NULL)
+    std::string payload;              // JSON array of objects
+};
+
+struct InsertSpec {
+    std::vector<InsertGroup> groups;  // one INSERT each, in one statement
+    std::optional<std::vector<std::string>> on_conflict;
+    enum class Resolution { Error, Merge, Ignore } resolution = Resolution::Error;
+};
+
+Sql insert_sql(const ReadPlan& ret, const InsertSpec& spec, const WriteOptions& opts);
+// `columns` are the payload keys; `payload` a JSON object.
+Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, const std::string& payload,
+               const WriteOptions& opts);
+Sql delete_sql(const ReadPlan& ret, const WriteOptions& opts);
+
+// `args` JSON object of the named arguments; `result` plans select/filters/order on row results.
+Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
+            const ReadPlan* result, Shape shape, bool count_total);
+
+} // namespace kelvora::rest

@@ -1,0 +1,12 @@
+#pragma once
+#include <string_view>
+
+#include "api/context.hpp"
+#include "http/message.hpp"
+
+namespace kelvora::storage {
+
+// /storage/v1/<sub>: upload, signed URLs, signed download, removal.
+http::Response handle(const http::Request& req, api::Context& ctx, std::string_view sub);
+
+} // namespace kelvora::storage
