@@ -45,4 +45,4 @@ export KELVORA_DESKTOP_TMP=$work
 # Each test that needs single instance starts its own bus; the outer session keeps anything that
 # looks for one from launching a stray bus.
 dbus-run-session -- npx vitest run --config host/tests/desktop/vitest.config.ts \
-    --reporter=default --reporter=junit --outputFile.junit="$KELVORA_RESULTS/desktop.xml"
+    --reporter=default --reporter=junit --outputFile.junit="$KELVORA_RESULTS/desktop.xml" "$@"

@@ -6,7 +6,7 @@ import { type Perfil, programa } from './programa';
 
 // Just enough of the WebDriver protocol over Node's fetch.
 
-const ELEMENTO = 'element-6066-11e4-a52e-4f735466cecb';
+const ELEMENTO = 'element-6066-11e4-a52e-4f735466cecf';
 export type Elemento = { [ELEMENTO]: string };
 
 let proximaPorta = 0;
@@ -18,15 +18,19 @@ export class Sessao {
   ) {}
 
   /** Starts WebKitWebDriver with the profile's environment and a session on the program. */
-  static async abrir(perfil: Perfil): Promise<Sessao> {
-    const porta = 4444 + (proximaPorta++ % 7);
+  static async abrir(perfil: Perfil, args: string[] = []): Promise<Sessao> {
+    const porta = await portaLivre();
     const log = openSync(join(perfil.raiz, 'webdriver.log'), 'a');
-    const driver = spawn('WebKitWebDriver', [`--port=${porta}`], { env: perfil.env, stdio: ['ignore', log, log] });
+    const driver = spawn('WebKitWebDriver', [`--port=${porta}`], {
+      env: perfil.env,
+      cwd: perfil.raiz,
+      stdio: ['ignore', log, log],
+    });
     const raiz = `http://127.0.0.1:${porta}`;
     await esperar('WebKitWebDriver pronto', async () => (await fetch(`${raiz}/status`)).ok);
     const resposta = await pedir(raiz, 'POST', '/session', {
       capabilities: {
-        alwaysMatch: { 'webkitgtk:browserOptions': { binary: programa, args: ['--automation'] } },
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary: programa, args: ['--automation', ...args] } },
       },
     });
     const id = (resposta as { sessionId: string }).sessionId;
@@ -55,6 +59,7 @@ export class Sessao {
   }
 
   async clicar(elemento: Elemento): Promise<void> {
+    if (!elemento[ELEMENTO]) throw new Error(`elemento inválido: ${JSON.stringify(elemento)}`);
     await this.comando('POST', `/element/${elemento[ELEMENTO]}/click`, {});
   }
 
@@ -71,6 +76,19 @@ export class Sessao {
       this.driver.kill('SIGTERM');
     });
   }
+}
+
+/** The next port of 4444-4450 that nothing answers on (another driver may hold one). */
+async function portaLivre(): Promise<number> {
+  for (let i = 0; i < 7; i++) {
+    const porta = 4444 + (proximaPorta++ % 7);
+    const ocupada = await fetch(`http://127.0.0.1:${porta}/status`).then(
+      () => true,
+      () => false,
+    );
+    if (!ocupada) return porta;
+  }
+  throw new Error('nenhuma porta livre entre 4444 e 4450 para o WebKitWebDriver');
 }
 
 async function pedir(base: string, metodo: string, caminho: string, corpo: unknown): Promise<unknown> {
