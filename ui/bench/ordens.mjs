@@ -22,7 +22,16 @@ function sql(texto, variaveis) {
 }
 
 const sufixo = randomUUID().slice(0, 8);
-const api = createClient(URL_BACKEND, CHAVE, { auth: { persistSession: false, autoRefreshToken: false } });
+// Node 20 has no WebSocket and nothing here subscribes; the client only wants a constructor.
+class SemWebSocket {
+  constructor() {
+    throw new Error('realtime is not used here');
+  }
+}
+const api = createClient(URL_BACKEND, CHAVE, {
+  auth: { persistSession: false, autoRefreshToken: false },
+  realtime: { transport: SemWebSocket },
+});
 const { data: cadastro, error } = await api.auth.signUp({ email: `bench-${sufixo}@teste.local`, password: `bench-${sufixo}-senha` });
 if (error) throw error;
 const loja = await api.rpc('criar_loja', { p_nome: `Bancada ${sufixo}`, p_slug: `bancada-${sufixo}`, p_telefone: '11999990000' });

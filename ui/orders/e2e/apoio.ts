@@ -10,6 +10,12 @@ const CHAVE = process.env.VITE_PUBLISHABLE_KEY ?? 'sb_publishable_kelvoraLocal_0
 const BANCO = process.env.KELVORA_TEST_DB ?? 'kelvora_test';
 const RAIZ = fileURLToPath(new URL('../../..', import.meta.url));
 
+class SemWebSocket {
+  constructor() {
+    throw new Error('realtime is not used in these tests');
+  }
+}
+
 export interface Loja {
   email: string;
   nomeUsuario: string;
@@ -23,7 +29,11 @@ export async function novaLoja(): Promise<Loja> {
   const sufixo = randomUUID().slice(0, 8);
   const email = `os-${sufixo}@teste.local`;
   const nomeUsuario = 'Técnica Teste';
-  const api = createClient(URL_BACKEND, CHAVE, { auth: { persistSession: false, autoRefreshToken: false } });
+  const api = createClient(URL_BACKEND, CHAVE, {
+    auth: { persistSession: false, autoRefreshToken: false },
+    // Node 20 has no WebSocket and these tests never subscribe; the client only wants a constructor.
+    realtime: { transport: SemWebSocket as never },
+  });
   const cadastro = await api.auth.signUp({ email, password: `senha-${sufixo}-forte` });
   if (cadastro.error || !cadastro.data.session) throw new Error(`cadastro: ${cadastro.error?.message ?? 'sem sessão'}`);
   const loja = await api.rpc('criar_loja', {

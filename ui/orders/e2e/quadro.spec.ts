@@ -16,7 +16,7 @@ test('an order opened at the counter shows on the board with the success alert',
   await expect(page.getByText(/^OS nº \d+ aberta\.$/)).toBeVisible();
   const linha = page.getByRole('row').filter({ hasText: 'Maria da Silva' });
   await expect(linha).toContainText('Motorola G8 Power');
-  await expect(linha.getByText('Orçamento')).toBeVisible();
+  await expect(linha.locator('[data-status="orcamento"]')).toHaveText('Orçamento');
 });
 
 test('an order moves by its selector and by dragging its card', async ({ page }) => {
