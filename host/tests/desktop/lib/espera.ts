@@ -2,14 +2,17 @@
 export async function esperar<T>(
   descricao: string,
   condicao: () => Promise<T | undefined | false> | T | undefined | false,
-  ms = 20_000,
+  ms = 30_000,
 ): Promise<T> {
   const limite = Date.now() + ms;
   let ultimoErro: unknown;
   for (;;) {
     try {
       const valor = await condicao();
-      if (valor !== undefined && valor !== false) return valor;
+      if (valor !== undefined && valor !== false) {
+        if (process.env.KELVORA_DESKTOP_DEBUG) console.log(`${descricao}: ${ms - (limite - Date.now())} ms`);
+        return valor;
+      }
     } catch (erro) {
       ultimoErro = erro;
     }

@@ -28,12 +28,14 @@ export class Sessao {
     });
     const raiz = `http://127.0.0.1:${porta}`;
     await esperar('WebKitWebDriver pronto', async () => (await fetch(`${raiz}/status`)).ok);
+    const inicio = Date.now();
     const resposta = await pedir(raiz, 'POST', '/session', {
       capabilities: {
         alwaysMatch: { 'webkitgtk:browserOptions': { binary: programa, args: ['--automation', ...args] } },
       },
     });
     const id = (resposta as { sessionId: string }).sessionId;
+    if (process.env.KELVORA_DESKTOP_DEBUG) console.log(`sessão WebDriver: ${Date.now() - inicio} ms`);
     return new Sessao(`${raiz}/session/${id}`, driver);
   }
 

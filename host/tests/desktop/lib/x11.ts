@@ -68,3 +68,9 @@ export function teclas(id: number, ...keys: string[]): void {
   xdotool('windowactivate', '--sync', String(id));
   for (const k of keys) xdotool('key', '--clearmodifiers', k);
 }
+
+/** Whether one of the program's drop-down menus is open. */
+export function menuAberto(): boolean {
+  const ids = x('xdotool', ['search', '--onlyvisible', '--class', 'Kelvora']).split('\n').filter(Boolean);
+  return ids.some((id) => x('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE']).includes('_NET_WM_WINDOW_TYPE_POPUP_MENU'));
+}
