@@ -38,11 +38,17 @@ as $$
     'AAAAAAEEEEIIIIOOOOOUUUUCNYaaaaaaeeeeiiiiooooouuuucnyy'))
 $$;
 
+-- The folded name is kept with the row, so searching and ordering the directory call nothing per row.
+alter table public.clientes add column if not exists nome_busca text
+  generated always as (public.normalizar_busca(nome)) stored;
+create index if not exists clientes_tenant_nome_busca on public.clientes (tenant_id, nome_busca);
+
 create or replace function public.listar_clientes(p_termo text default '', p_filtro text default 'todos')
 returns table (id uuid, nome text, telefone text, cpf text, ordens integer, abertas integer,
                ultima_visita timestamptz, total numeric, aparelhos text)
 language plpgsql stable security definer
 set search_path = ''
+set plan_cache_mode = force_custom_plan
 as $$
 declare
   v_tenant uuid := public.exigir_loja();
@@ -55,11 +61,11 @@ begin
   end if;
   return query
   with base as (
-    select c.id, c.nome, c.telefone, c.cpf
+    select c.id, c.nome, c.telefone, c.cpf, c.nome_busca
     from public.clientes c
     where c.tenant_id = v_tenant
       and (char_length(v_texto) < 2
-           or strpos(public.normalizar_busca(c.nome), v_texto) > 0
+           or strpos(c.nome_busca, v_texto) > 0
            or (char_length(v_digitos) >= 3
                and (strpos(c.telefone, v_digitos) > 0 or strpos(coalesce(c.cpf, ''), v_digitos) > 0)))
   ),
@@ -101,7 +107,7 @@ begin
      or (v_filtro = 'sem_retorno'
          and greatest(coalesce(os.ultima, '-infinity'), coalesce(vd.ultima, '-infinity')) > '-infinity'::timestamptz
          and greatest(coalesce(os.ultima, '-infinity'), coalesce(vd.ultima, '-infinity')) < now() - interval '6 months')
-  order by public.normalizar_busca(b.nome), b.nome, b.id;
+  order by b.nome_busca, b.nome, b.id;
 end
 $$;
 
@@ -137,6 +143,7 @@ create or replace function public.resumo_financeiro(p_de timestamptz, p_ate time
 returns jsonb
 language plpgsql stable security definer
 set search_path = ''
+set plan_cache_mode = force_custom_plan
 as $$
 declare
   v_tenant uuid := public.exigir_loja();
@@ -166,7 +173,7 @@ begin
     where v.tenant_id = v_tenant and v.cancelada_em is null and v.criado_em >= p_de and v.criado_em < p_ate
   ),
   itens as (
-    select i.* from public.venda_itens i where i.venda_id in (select vd.id from vd)
+    select i.* from vd join public.venda_itens i on i.venda_id = vd.id
   ),
   retornos as (
     select r.id, origem.tecnico_id
@@ -211,7 +218,7 @@ begin
     order by quantas desc, valor desc, nome limit 10
   ),
   top_produtos as (
-    select (array_agg(i.descricao order by i.criado_em desc))[1] as nome, sum(i.quantidade) as quantas,
+    select max(i.descricao) as nome, sum(i.quantidade) as quantas,
            sum(i.quantidade * i.preco_unit) as valor,
            sum(i.quantidade * (i.preco_unit - i.custo_unit)) as lucro
     from itens i
@@ -349,6 +356,8 @@ revoke all on function public.normalizar_busca(text), public.listar_clientes(tex
   public.lista_de_compras(), public.resumo_financeiro(timestamptz, timestamptz, text),
   public.semear_dados_exemplo()
   from public, anon, authenticated;
+-- The folded name is computed as the caller writes a customer.
+grant execute on function public.normalizar_busca(text) to authenticated;
 grant execute on function public.listar_clientes(text, text), public.lista_de_compras(),
   public.resumo_financeiro(timestamptz, timestamptz, text), public.semear_dados_exemplo()
   to authenticated;

@@ -43,7 +43,7 @@ select is(array(select p.proname::text from pg_proc p join pg_namespace n on n.o
                 where n.nspname = 'public' and has_function_privilege('authenticated', p.oid, 'execute') and not exists (select 1 from pg_depend d where d.objid = p.oid and d.deptype = 'e')
                   and p.prorettype <> 'trigger'::regtype order by 1),
           array['abrir_garantia', 'ajustar_estoque', 'cancelar_venda', 'criar_loja', 'criar_ordem', 'eh_dono',
-                'entrada_estoque', 'lista_de_compras', 'listar_clientes', 'registrar_venda', 'resumo_financeiro',
+                'entrada_estoque', 'lista_de_compras', 'listar_clientes', 'normalizar_busca', 'registrar_venda', 'resumo_financeiro',
                 'semear_dados_exemplo', 'senha_padrao_valida', 'tenant_atual'],
           'authenticated executes the procedures and the policy helpers only');
 
