@@ -2,6 +2,7 @@
 #include "app/options.hpp"
 #include "app/settings.hpp"
 #include "gtk/host.hpp"
+#include "gtk/marks.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -11,6 +12,8 @@
 int main(int argc, char** argv) {
     namespace app = kelvora::app;
     const auto options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc), app::build::kTestHooks);
+
+    kelvora::gtk::mark(options.marks, "main");
 
     app::Context context;
     try {

@@ -3,6 +3,7 @@
 #include "app/window_state.hpp"
 #include "gtk/host.hpp"
 #include "gtk/main_window.hpp"
+#include "gtk/marks.hpp"
 #include "gtk/menu.hpp"
 #include "gtk/platform.hpp"
 #include "gtk/web_engine.hpp"
@@ -81,7 +82,11 @@ void on_startup(GApplication*, gpointer data) {
 void on_activate(GApplication*, gpointer data) {
     auto& h = host(data);
     if (h.main != nullptr) h.main->bring_forward();
-    else if (!h.options.automation) open_main_window(h, make_web_view(h.engine, false));
+    else if (!h.options.automation) {
+        auto* view = make_web_view(h.engine, false);
+        watch_first_screen(h.options.marks, h.engine.content, view);
+        open_main_window(h, view);
+    }
 }
 
 void on_shutdown(GApplication*, gpointer data) {
