@@ -65,9 +65,8 @@ void add_cors(const http::Request& req, http::Response& res, const config::Setti
             "Content-Range, X-Supabase-Api-Version, Content-Profile, Preference-Applied, Location, Content-Length, ETag");
 }
 
-http::Response preflight(const http::Request& req, const config::Settings& s) {
-    auto r = http::Response::empty(204);
-    add_cors(req, r, s);
+http::Response preflight(const http::Request& req) {
+    auto r = http::Response::empty(204); // the origin headers are added by the router, as for every answer
     r.set("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, HEAD, OPTIONS");
     std::string headers = "apikey, authorization, x-client-info, content-type, x-supabase-api-version, accept-profile, "
                           "content-profile, prefer, accept, range, x-upsert, cache-control, x-retry-count, x-metadata";

@@ -23,6 +23,6 @@ std::optional<std::string> bearer(const http::Request& req);
 
 // Adds the CORS headers for an allowed Origin; answers preflights.
 void add_cors(const http::Request& req, http::Response& res, const config::Settings& s);
-http::Response preflight(const http::Request& req, const config::Settings& s);
+http::Response preflight(const http::Request& req);
 
 } // namespace kelvora::api

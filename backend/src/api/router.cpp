@@ -33,7 +33,7 @@ Response not_found() {
 }
 
 Response dispatch(const Request& req, Context& ctx) {
-    if (req.method == "OPTIONS") return preflight(req, ctx.settings());
+    if (req.method == "OPTIONS") return preflight(req);
     std::string_view sub;
     if (under(req.path, "/auth/v1", sub)) {
         if (!auth::is_open_path(sub))

@@ -1,0 +1,58 @@
+-- Tables and functions the protocol cases need beyond the real schema (loaded into the suite's own
+-- database before its server starts). Names start with p_ so they never meet the real tables.
+create table public.p_autores (
+  id serial primary key,
+  nome text not null unique
+);
+create table public.p_livros (
+  id serial primary key,
+  titulo text not null,
+  autor_id int references public.p_autores (id),
+  revisor_id int references public.p_autores (id),
+  origem_id int references public.p_livros (id),
+  preco numeric(10, 2) default 9.90,
+  descricao text,
+  criado_em timestamptz default now()
+);
+create table public.p_capitulos (
+  id serial primary key,
+  livro_id int not null references public.p_livros (id) on delete cascade,
+  numero int not null,
+  titulo text
+);
+create table public.p_notas (
+  id serial primary key,
+  dono uuid default auth.uid(),
+  texto text not null check (length(texto) < 100)
+);
+alter table public.p_notas enable row level security;
+create policy p_notas_do_dono on public.p_notas for all to authenticated
+  using (dono = (select auth.uid())) with check (dono = (select auth.uid()));
+
+grant select, insert, update, delete on public.p_autores, public.p_livros, public.p_capitulos to anon, authenticated;
+grant insert on public.p_notas to anon;
+grant select, insert, update, delete on public.p_notas to authenticated;
+grant usage on all sequences in schema public to anon, authenticated;
+
+create function public.p_soma(a int, b int default 10) returns int language sql immutable as $$ select a + b $$;
+create function public.p_eco(p_texto text) returns text language sql stable as $$ select p_texto $$;
+create function public.p_nada() returns void language sql as $$ select $$;
+create function public.p_livros_de(p_autor int) returns setof public.p_livros language sql stable
+  as $$ select * from public.p_livros where autor_id = p_autor $$;
+create function public.p_numeros(p_ate int) returns setof int language sql immutable
+  as $$ select generate_series(1, p_ate) $$;
+create function public.p_documento(p_dados jsonb) returns jsonb language sql immutable
+  as $$ select jsonb_build_object('recebido', p_dados, 'lista', jsonb_build_array(1, 2.5, 'três')) $$;
+create function public.p_primeiro_livro() returns public.p_livros language sql stable
+  as $$ select * from public.p_livros order by id limit 1 $$;
+create function public.p_quem() returns json language sql stable
+  as $$ select json_build_object('role', current_user, 'sub', auth.uid(), 'method', current_setting('request.method', true),
+                                 'path', current_setting('request.path', true)) $$;
+create function public.p_falha(p_msg text) returns void language plpgsql as $$
+begin
+  raise exception '%', p_msg using detail = 'detalhe do erro', hint = 'dica do erro';
+end $$;
+create function public.p_escreve() returns int language sql volatile
+  as $$ insert into public.p_autores (nome) values ('escrito por função estável') returning id $$;
+create function public.p_tags(p_tags text[]) returns int language sql immutable as $$ select cardinality(p_tags) $$;
+grant execute on all functions in schema public to anon, authenticated;

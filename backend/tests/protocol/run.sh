@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Protocol suite: the real supabase-js against our own server instances (ports 54331-54334), each on
+# its own fresh database and with its own outbox and storage folders. JUnit goes to
+# $KELVORA_RESULTS/protocol.xml. KELVORA_SERVER_BIN picks the server binary (default build/backend).
+set -uo pipefail
+cd "$(dirname "$0")/../../.."
+root=$(pwd)
+export KELVORA_RESULTS=${KELVORA_RESULTS:-$root/build/test-results}
+mkdir -p "$KELVORA_RESULTS"
+bin=${KELVORA_SERVER_BIN:-$root/build/backend/kelvora-server}
+[ -x "$bin" ] || { echo "protocol: server binary $bin is missing (build it first)" >&2; exit 1; }
+export PROTO_DIR
+PROTO_DIR=$(mktemp -d /tmp/kelvora-protocol.XXXXXX)
+export PGHOST=$root/.local/pg/run PGPORT=54322 PGUSER=postgres PGOPTIONS="-c client_min_messages=warning"
+
+pids=()
+stop_all() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+    rm -rf "$PROTO_DIR"
+}
+trap stop_all EXIT
+
+# instance NAME PORT [VAR=value...]: fresh database proto_NAME with the fixture, then the server.
+instance() {
+    local name=$1 port=$2
+    shift 2
+    scripts/db.sh fresh "proto_$name" >/dev/null || return 1
+    psql -X -q -v ON_ERROR_STOP=1 -d "proto_$name" -f backend/tests/protocol/fixture.sql >/dev/null || return 1
+    mkdir -p "$PROTO_DIR/$name"
+    env KELVORA_DB_NAME="proto_$name" KELVORA_LISTEN="127.0.0.1:$port" KELVORA_PUBLIC_URL="http://127.0.0.1:$port" \
+        KELVORA_SERVER_BIN="$bin" KELVORA_MAIL_DIR="$PROTO_DIR/$name/mail" KELVORA_STORAGE_DIR="$PROTO_DIR/$name/storage" \
+        KELVORA_JWT_SECRET_FILE="$PROTO_DIR/$name/jwt-secret" KELVORA_DB_POOL_SIZE=4 "$@" \
+        scripts/server.sh >"$PROTO_DIR/$name/server.log" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    echo "$pid" >"$PROTO_DIR/$name/pid"
+    for _ in $(seq 1 100); do
+        curl -fs -o /dev/null -H "apikey: sb_publishable_kelvoraLocal_0123456789abcdefgh" "http://127.0.0.1:$port/auth/v1/health" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "protocol: server $name did not start:" >&2
+    cat "$PROTO_DIR/$name/server.log" >&2
+    return 1
+}
+
+ok=1
+instance main 54331 KELVORA_STORAGE_MAX_BYTES=1048576 KELVORA_REFRESH_REUSE=0 || ok=0
+instance confirma 54332 KELVORA_EMAIL_CONFIRMATION=on || ok=0
+instance limites 54333 KELVORA_SIGNUPS=off KELVORA_RATE_PER_EMAIL=3 KELVORA_PASSWORD_MIN_LENGTH=10 || ok=0
+if [ $ok = 0 ]; then
+    echo '<testsuites><testsuite name="protocol" tests="1" failures="1"><testcase name="servers start"><failure message="a protocol server did not start"/></testcase></testsuite></testsuites>' \
+        >"$KELVORA_RESULTS/protocol.xml"
+    exit 1
+fi
+
+npx vitest run --config backend/tests/protocol/vitest.config.ts \
+    --reporter=default --reporter=junit --outputFile.junit="$KELVORA_RESULTS/protocol.xml"
