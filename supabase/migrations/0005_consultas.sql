@@ -49,6 +49,8 @@ returns table (id uuid, nome text, telefone text, cpf text, ordens integer, aber
 language plpgsql stable security definer
 set search_path = ''
 set plan_cache_mode = force_custom_plan
+-- Row estimates of these aggregates run high; compiling them (JIT) costs more than running them.
+set jit = off
 as $$
 declare
   v_tenant uuid := public.exigir_loja();
@@ -144,6 +146,8 @@ returns jsonb
 language plpgsql stable security definer
 set search_path = ''
 set plan_cache_mode = force_custom_plan
+-- Row estimates of these aggregates run high; compiling them (JIT) costs more than running them.
+set jit = off
 as $$
 declare
   v_tenant uuid := public.exigir_loja();
