@@ -71,39 +71,38 @@ begin
            or (char_length(v_digitos) >= 3
                and (strpos(c.telefone, v_digitos) > 0 or strpos(coalesce(c.cpf, ''), v_digitos) > 0)))
   ),
-  os as (
-    select o.cliente_id,
-           count(*)::integer as ordens,
-           (count(*) filter (where o.status in ('orcamento', 'aprovado', 'em_reparo', 'aguardando_peca', 'pronto')))::integer as abertas,
+  -- One pass over the orders: per customer and device first, then per customer.
+  por_aparelho as (
+    select o.cliente_id, a.marca || ' ' || a.modelo as aparelho, max(o.data_entrada) as recente,
+           count(*) as ordens,
+           count(*) filter (where o.status in ('orcamento', 'aprovado', 'em_reparo', 'aguardando_peca', 'pronto')) as abertas,
            max(greatest(o.data_entrada, o.data_entrega)) as ultima,
            coalesce(sum(o.valor_total) filter (where o.status = 'entregue'), 0) as total
-    from public.ordens o
+    from public.ordens o left join public.aparelhos a on a.id = o.aparelho_id
     where o.tenant_id = v_tenant and o.cliente_id in (select b.id from base b)
-    group by o.cliente_id
+    group by o.cliente_id, a.marca || ' ' || a.modelo
+  ),
+  os as (
+    select d.cliente_id, sum(d.ordens)::integer as ordens, sum(d.abertas)::integer as abertas, max(d.ultima) as ultima,
+           sum(d.total) as total,
+           string_agg(d.aparelho, ', ' order by d.recente desc, d.aparelho) as aparelhos
+    from por_aparelho d
+    group by d.cliente_id
   ),
   vd as (
     select v.cliente_id, max(v.criado_em) as ultima, sum(v.total) as total
     from public.vendas v
     where v.tenant_id = v_tenant and v.cancelada_em is null and v.cliente_id in (select b.id from base b)
     group by v.cliente_id
-  ),
-  ap as (
-    select d.cliente_id, string_agg(d.aparelho, ', ' order by d.recente desc, d.aparelho) as aparelhos
-    from (select o.cliente_id, a.marca || ' ' || a.modelo as aparelho, max(o.data_entrada) as recente
-          from public.ordens o join public.aparelhos a on a.id = o.aparelho_id
-          where o.tenant_id = v_tenant and o.cliente_id in (select b.id from base b)
-          group by o.cliente_id, a.marca || ' ' || a.modelo) d
-    group by d.cliente_id
   )
   select b.id, b.nome, b.telefone, b.cpf,
          coalesce(os.ordens, 0), coalesce(os.abertas, 0),
          nullif(greatest(coalesce(os.ultima, '-infinity'), coalesce(vd.ultima, '-infinity')), '-infinity'::timestamptz),
          (coalesce(os.total, 0) + coalesce(vd.total, 0))::numeric(12, 2),
-         coalesce(ap.aparelhos, '')
+         coalesce(os.aparelhos, '')
   from base b
   left join os on os.cliente_id = b.id
   left join vd on vd.cliente_id = b.id
-  left join ap on ap.cliente_id = b.id
   where v_filtro = 'todos'
      or (v_filtro = 'abertas' and coalesce(os.abertas, 0) > 0)
      or (v_filtro = 'sem_retorno'
