@@ -370,7 +370,7 @@ begin
   insert into public.numeradores as n (tenant_id, tipo, ultimo)
   values (p_tenant, p_tipo, 1 + coalesce(case p_tipo
     when 'ordem' then (select max(o.numero) from public.ordens o where o.tenant_id = p_tenant)
-    else (select max(v.numero) from public.vendas v where v.tenant_id = p_tenant) end, 0))
+    else (select max(s.numero) from public.vendas s where s.tenant_id = p_tenant) end, 0))
   on conflict (tenant_id, tipo) do update set ultimo = n.ultimo + 1
   returning ultimo into v;
   return v;
