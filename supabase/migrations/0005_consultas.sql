@@ -163,12 +163,18 @@ begin
   end;
 
   with
-  os as (
+  entregues as (
     select o.id, o.valor_servico, o.valor_pecas, o.desconto, o.valor_total, o.pago, o.data_entrada,
-           o.data_entrega, o.tecnico_id, o.ordem_origem_id,
-           coalesce((select sum(p.quantidade * p.custo_unit) from public.ordem_pecas p where p.ordem_id = o.id), 0) as custo
+           o.data_entrega, o.tecnico_id, o.ordem_origem_id
     from public.ordens o
     where o.tenant_id = v_tenant and o.status = 'entregue' and o.data_entrega >= p_de and o.data_entrega < p_ate
+  ),
+  os as (
+    select e.*, coalesce(c.custo, 0) as custo
+    from entregues e
+    left join (select p.ordem_id, sum(p.quantidade * p.custo_unit) as custo
+               from entregues e2 join public.ordem_pecas p on p.ordem_id = e2.id
+               group by p.ordem_id) c on c.ordem_id = e.id
   ),
   vd as (
     select v.id, v.total, v.pago, v.criado_em
