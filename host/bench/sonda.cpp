@@ -9,7 +9,9 @@ namespace {
 
 std::string marks;
 
-void mark(const char* name) { std::ofstream(marks, std::ios::app) << name << ' ' << g_get_real_time() << '\n'; }
+void mark(const char* name) {
+    std::ofstream(marks, std::ios::app) << name << ' ' << g_get_real_time() << '\n';
+}
 
 constexpr const char* kPage = R"html(<!doctype html><html lang="pt-BR"><body><div id="root"></div><script>
 document.getElementById('root').textContent = 'Sonda';
@@ -25,8 +27,9 @@ int main(int argc, char** argv) {
     mark("main");
     gtk_init(nullptr, nullptr);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    g_signal_connect(content, "script-message-received::kelvoraMarca",
-                     G_CALLBACK(+[](WebKitUserContentManager*, gpointer, gpointer) { mark("primeira-tela"); }), nullptr);
+    g_signal_connect(
+        content, "script-message-received::kelvoraMarca",
+        G_CALLBACK(+[](WebKitUserContentManager*, gpointer, gpointer) { mark("primeira-tela"); }), nullptr);
     webkit_user_content_manager_register_script_message_handler(content, "kelvoraMarca");
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);

@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
     namespace app = kelvora::app;
-    const auto options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc), app::build::kTestHooks);
+    const auto options =
+        app::parse_options(std::vector<std::string>(argv + 1, argv + argc), app::build::kTestHooks);
 
     kelvora::gtk::mark(options.marks, "main");
 

@@ -13,7 +13,8 @@ struct FakePlatform : Platform {
     std::vector<SaveDialogOptions> dialogs;
     std::function<void(std::optional<std::string>)> pending_dialog;
 
-    void save_dialog(const SaveDialogOptions& options, std::function<void(std::optional<std::string>)> done) override {
+    void save_dialog(const SaveDialogOptions& options,
+                     std::function<void(std::optional<std::string>)> done) override {
         dialogs.push_back(options);
         pending_dialog = std::move(done);
     }
@@ -57,14 +58,17 @@ TEST_F(BridgeTest, InvokeRunsTheNamedCommandWithItsArguments) {
 }
 
 TEST_F(BridgeTest, MalformedMessagesAreAnsweredWithAnError) {
-    for (const Json& m : {Json(nullptr), Json("x"), Json::object(), Json{{"metodo", 3}}, Json{{"metodo", "outro"}}})
+    for (const Json& m :
+         {Json(nullptr), Json("x"), Json::object(), Json{{"metodo", 3}}, Json{{"metodo", "outro"}}})
         send(m);
     ASSERT_EQ(replies.got.size(), 5u);
-    for (const auto& r : replies.got) EXPECT_FALSE(r.ok);
+    for (const auto& r : replies.got)
+        EXPECT_FALSE(r.ok);
 }
 
 TEST_F(BridgeTest, OpenUrlPassesOnlyWebMailAndPhoneAddresses) {
-    for (const char* url : {"https://ostrevin.com.br", "file:///etc/passwd", "javascript:alert(1)", "tel:+55119"})
+    for (const char* url :
+         {"https://ostrevin.com.br", "file:///etc/passwd", "javascript:alert(1)", "tel:+55119"})
         send({{"metodo", "openUrl"}, {"parametros", {{"url", url}}}});
     EXPECT_EQ(platform.opened, (std::vector<std::string>{"https://ostrevin.com.br", "tel:+55119"}));
     ASSERT_EQ(replies.got.size(), 4u);
@@ -96,12 +100,14 @@ TEST_F(BridgeTest, ANewDocumentsRequestTakesOverAndTheQueueIsBounded) {
     int old_document = 0;
     bridge.receive({{"metodo", "eventos"}}, [&](const Outcome&) { ++old_document; });
     send({{"metodo", "eventos"}});
-    for (std::size_t i = 0; i < Bridge::kMaxQueuedEvents; ++i) bridge.emit("menu", "x");
+    for (std::size_t i = 0; i < Bridge::kMaxQueuedEvents; ++i)
+        bridge.emit("menu", "x");
     EXPECT_EQ(old_document, 0);
     ASSERT_EQ(replies.got.size(), 1u);
     EXPECT_EQ(replies.got[0].value.size(), 1u);
 
-    for (std::size_t i = 0; i < Bridge::kMaxQueuedEvents + 5; ++i) bridge.emit("menu", std::to_string(i));
+    for (std::size_t i = 0; i < Bridge::kMaxQueuedEvents + 5; ++i)
+        bridge.emit("menu", std::to_string(i));
     send({{"metodo", "eventos"}});
     const auto& batch = replies.got.back().value;
     ASSERT_EQ(batch.size(), Bridge::kMaxQueuedEvents);
@@ -109,8 +115,7 @@ TEST_F(BridgeTest, ANewDocumentsRequestTakesOverAndTheQueueIsBounded) {
 }
 
 TEST_F(BridgeTest, SaveDialogPassesOptionsAndAnswersWithThePathOrNull) {
-    send({{"metodo", "saveDialog"},
-          {"parametros", Json::parse(R"({"defaultPath":"clientes.csv",
+    send({{"metodo", "saveDialog"}, {"parametros", Json::parse(R"({"defaultPath":"clientes.csv",
                                           "filters":[{"name":"CSV","extensions":["csv"]},{"name":"vazio","extensions":[]},
                                                      {"extensions":["txt", 3, ""]}, 7]})")}});
     ASSERT_EQ(platform.dialogs.size(), 1u);

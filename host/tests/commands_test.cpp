@@ -31,7 +31,8 @@ std::string unprivileged_save(const fs::path& path, const std::string& conteudo)
     ::close(fds[1]);
     std::string text;
     char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -58,7 +59,9 @@ class SalvarArquivo : public ::testing::Test {
     static Json args(const fs::path& p, const std::string& conteudo) {
         return Json{{"caminho", p.string()}, {"conteudo", conteudo}};
     }
-    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
+    std::size_t entries() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+    }
 
     fs::path dir;
 };
@@ -67,7 +70,8 @@ TEST_F(SalvarArquivo, WritesTextByteForByte) {
     const std::string cases[] = {
         "",
         "nome;cidade\r\nJoão;São Paulo\r\n",
-        "\xEF\xBB\xBF" "código;descrição\r\nç;ã é ü\r\n",
+        "\xEF\xBB\xBF"
+        "código;descrição\r\nç;ã é ü\r\n",
         std::string("a\0b", 3),
     };
     for (const auto& conteudo : cases) {

@@ -13,13 +13,16 @@ TEST(Csp, BackendOriginOverHttpAndWebSocket) {
               "font-src 'self' data:; img-src 'self' data: blob: http://127.0.0.1:54321; "
               "style-src 'self' 'unsafe-inline'");
     EXPECT_EQ(content_security_policy("https://Projeto.Backend.example/rest/v1?x=1"),
-              "default-src 'self'; connect-src 'self' https://projeto.backend.example wss://projeto.backend.example; "
+              "default-src 'self'; connect-src 'self' https://projeto.backend.example "
+              "wss://projeto.backend.example; "
               "font-src 'self' data:; img-src 'self' data: blob: https://projeto.backend.example; "
               "style-src 'self' 'unsafe-inline'");
     // Anything that is not an http(s) address opens nothing up.
-    for (const char* bad : {"", "ftp://x", "http://", "javascript:alert(1)", "http://a b", "http://x;'unsafe-eval'"})
-        EXPECT_EQ(content_security_policy(bad), "default-src 'self'; connect-src 'self'; font-src 'self' data:; "
-                                                "img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'")
+    for (const char* bad :
+         {"", "ftp://x", "http://", "javascript:alert(1)", "http://a b", "http://x;'unsafe-eval'"})
+        EXPECT_EQ(content_security_policy(bad),
+                  "default-src 'self'; connect-src 'self'; font-src 'self' data:; "
+                  "img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'")
             << bad;
 }
 
@@ -43,18 +46,25 @@ TEST(Url, ExternalAddressesAreWebMailAndPhoneOnly) {
         {"", false},
         {"//example.com", false},
     };
-    for (const auto& [url, ok] : cases) EXPECT_EQ(opens_externally(url), ok) << url;
+    for (const auto& [url, ok] : cases)
+        EXPECT_EQ(opens_externally(url), ok) << url;
 }
 
 TEST(Url, OnlyTheProgramsOwnPagesStayInTheWindow) {
     const std::pair<const char*, bool> cases[] = {
-        {"kelvora://app/index.html", true}, {"kelvora://app/index.html#/ordens", true},
-        {"about:blank", true},              {"about:srcdoc", true},
-        {"kelvora://app", false},           {"kelvora://outro/index.html", false},
-        {"kelvora://app.evil/x", false},    {"https://example.com", false},
-        {"file:///etc/passwd", false},      {"about:config", false},
+        {"kelvora://app/index.html", true},
+        {"kelvora://app/index.html#/ordens", true},
+        {"about:blank", true},
+        {"about:srcdoc", true},
+        {"kelvora://app", false},
+        {"kelvora://outro/index.html", false},
+        {"kelvora://app.evil/x", false},
+        {"https://example.com", false},
+        {"file:///etc/passwd", false},
+        {"about:config", false},
     };
-    for (const auto& [url, ok] : cases) EXPECT_EQ(stays_in_window(url), ok) << url;
+    for (const auto& [url, ok] : cases)
+        EXPECT_EQ(stays_in_window(url), ok) << url;
 }
 
 } // namespace

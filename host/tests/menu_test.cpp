@@ -15,10 +15,11 @@ std::vector<std::string> flatten() {
     for (const auto& menu : menu_bar()) {
         out.push_back("[" + std::string(menu.label) + "]");
         for (const auto& item : menu.items) {
-            if (item.kind == MenuItemKind::Separator) out.push_back("-");
+            if (item.kind == MenuItemKind::Separator)
+                out.push_back("-");
             else
-                out.push_back(std::string(item.label) + "|" + std::to_string(static_cast<int>(item.kind)) + "|" +
-                              std::string(item.id) + "|" + std::string(item.accelerator));
+                out.push_back(std::string(item.label) + "|" + std::to_string(static_cast<int>(item.kind)) +
+                              "|" + std::string(item.id) + "|" + std::string(item.accelerator));
         }
     }
     return out;
@@ -69,7 +70,8 @@ TEST(Menu, MnemonicMarkersBecomeGtks) {
         {"&Arquivo", "_Arquivo"}, {"A&juda", "A_juda"}, {"Nova OS", "Nova OS"},
         {"a_b", "a__b"},          {"P&&D", "P&D"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(gtk_mnemonic(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(gtk_mnemonic(in), out) << in;
 }
 
 } // namespace

@@ -24,7 +24,8 @@ TEST(PageFiles, EveryBuiltFileIsEmbeddedAndDecompressesToItsBytes) {
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file()) built.insert(fs::relative(e.path(), root).generic_string());
     std::set<std::string> embedded;
-    for (const auto& f : page_files()) embedded.insert(f.path);
+    for (const auto& f : page_files())
+        embedded.insert(f.path);
     EXPECT_EQ(embedded, built);
     EXPECT_TRUE(embedded.contains("index.html"));
 
@@ -72,7 +73,8 @@ TEST(PageFiles, ContentTypesByExtension) {
         {"arquivo.exe", "application/octet-stream"},
         {"pasta.js/arquivo", "application/octet-stream"},
     };
-    for (const auto& [path, type] : cases) EXPECT_EQ(content_type_for(path), type) << path;
+    for (const auto& [path, type] : cases)
+        EXPECT_EQ(content_type_for(path), type) << path;
 }
 
 TEST(FolderPage, ServesOnlyPlainNamesInsideTheFolder) {

@@ -13,7 +13,8 @@ namespace {
 const WindowState kSample{1400, 900, 120, -30, true, true, true, false};
 
 TEST(WindowState, RoundTripsThroughText) {
-    const WindowStates states{{"main", kSample}, {"outra", WindowState{1024, 700, 0, 0, false, false, false, true}}};
+    const WindowStates states{{"main", kSample},
+                              {"outra", WindowState{1024, 700, 0, 0, false, false, false, true}}};
     EXPECT_EQ(parse_window_states(serialize_window_states(states)), states);
 }
 
@@ -24,14 +25,21 @@ TEST(WindowState, BadTextOrEntriesGiveNothingForThem) {
         {"[1,2]", 0},
         {"{\"main\": 3}", 0},
         {"{\"main\": {\"width\": 10}}", 0},
-        {R"({"main": {"width":0,"height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})", 0},
-        {R"({"main": {"width":"1280","height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})", 0},
-        {R"({"main": {"width":1e12,"height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})", 0},
-        {R"({"main": {"width":1280,"height":700,"x":0,"y":0,"maximized":1,"visible":true,"decorated":true,"fullscreen":false}})", 0},
-        {R"({"main": {"width":1280,"height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}, "x": null})", 1},
-        {R"({"main": {"width":1280,"height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false)", 0},
+        {R"({"main": {"width":0,"height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})",
+         0},
+        {R"({"main": {"width":"1280","height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})",
+         0},
+        {R"({"main": {"width":1e12,"height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})",
+         0},
+        {R"({"main": {"width":1280,"height":700,"x":0,"y":0,"maximized":1,"visible":true,"decorated":true,"fullscreen":false}})",
+         0},
+        {R"({"main": {"width":1280,"height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}, "x": null})",
+         1},
+        {R"({"main": {"width":1280,"height":700,"x":0,"y":0,"maximized":false,"visible":true,"decorated":true,"fullscreen":false)",
+         0},
     };
-    for (const auto& [text, count] : cases) EXPECT_EQ(parse_window_states(text).size(), count) << text;
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(parse_window_states(text).size(), count) << text;
 }
 
 TEST(WindowState, FileRoundTripAndMissingOrUnreadableFile) {
@@ -61,9 +69,9 @@ TEST(WindowState, SavedPositionIsUsedOnlyWhereItCanBeReached) {
         const std::vector<Rect>& monitors;
         bool reachable;
     } cases[] = {
-        {100, 100, one, true},   {1800, 100, one, true},  {1900, 100, one, false}, {-1200, 100, one, true},
-        {-1250, 100, one, false}, {100, 1070, one, false}, {100, -10, one, true},  {100, -60, one, false},
-        {2200, 300, one, false}, {2200, 300, two, true},  {100, 100, {}, false},
+        {100, 100, one, true},    {1800, 100, one, true},  {1900, 100, one, false}, {-1200, 100, one, true},
+        {-1250, 100, one, false}, {100, 1070, one, false}, {100, -10, one, true},   {100, -60, one, false},
+        {2200, 300, one, false},  {2200, 300, two, true},  {100, 100, {}, false},
     };
     for (const auto& c : cases) {
         const WindowState s{1280, 800, c.x, c.y, false, true, true, false};

@@ -67,12 +67,14 @@ int main(int argc, char** argv) {
             const auto data = read_all(files[i]);
             const auto packed = compress(data);
             src << "const unsigned char f" << i << "[] = {";
-            for (std::size_t j = 0; j < packed.size(); ++j) src << (j % 24 == 0 ? "\n" : "") << int(packed[j]) << ',';
+            for (std::size_t j = 0; j < packed.size(); ++j)
+                src << (j % 24 == 0 ? "\n" : "") << int(packed[j]) << ',';
             src << "};\n";
             table << "    {" << cpp_string(fs::relative(files[i], root).generic_string()) << ", f" << i
                   << ", sizeof f" << i << ", " << data.size() << "},\n";
         }
-        src << "const PageFile kFiles[] = {\n" << table.str() << "};\n} // namespace\n\n"
+        src << "const PageFile kFiles[] = {\n"
+            << table.str() << "};\n} // namespace\n\n"
             << "std::span<const PageFile> page_files() { return kFiles; }\n\n} // namespace kelvora::app\n";
 
         const fs::path out = argv[2];

@@ -4,7 +4,8 @@
 
 namespace kelvora::app {
 
-Bridge::Bridge(Platform& platform, CommandTable commands) : platform_(platform), commands_(std::move(commands)) {}
+Bridge::Bridge(Platform& platform, CommandTable commands)
+    : platform_(platform), commands_(std::move(commands)) {}
 
 SaveDialogOptions parse_save_dialog_options(const Json& params) {
     SaveDialogOptions options;
@@ -15,7 +16,8 @@ SaveDialogOptions parse_save_dialog_options(const Json& params) {
         for (const auto& f : *it) {
             if (!f.is_object()) continue;
             SaveFilter filter;
-            if (const auto n = f.find("name"); n != f.end() && n->is_string()) filter.name = n->get<std::string>();
+            if (const auto n = f.find("name"); n != f.end() && n->is_string())
+                filter.name = n->get<std::string>();
             if (const auto e = f.find("extensions"); e != f.end() && e->is_array())
                 for (const auto& ext : *e)
                     if (ext.is_string() && !ext.get<std::string>().empty())
@@ -77,7 +79,8 @@ void Bridge::emit(const std::string& event, Json payload) {
 void Bridge::flush() {
     if (!waiting_ || queued_.empty()) return;
     Json batch = Json::array();
-    for (auto& e : queued_) batch.push_back(std::move(e));
+    for (auto& e : queued_)
+        batch.push_back(std::move(e));
     queued_.clear();
     auto reply = std::move(*waiting_);
     waiting_.reset();

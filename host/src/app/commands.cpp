@@ -43,7 +43,8 @@ Outcome salvar_arquivo(const Json& args) {
     if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
         return Outcome::failure("argumento inválido `caminho` no comando `salvar_arquivo`: não é um caminho "
                                 "completo");
-    if (auto error = write_file_replacing(path, std::get<std::string>(conteudo))) return Outcome::failure(*error);
+    if (auto error = write_file_replacing(path, std::get<std::string>(conteudo)))
+        return Outcome::failure(*error);
     return Outcome::success();
 }
 

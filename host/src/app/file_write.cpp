@@ -41,7 +41,8 @@ int write_and_close(int fd, std::string_view bytes) {
 std::string resolve_target(const std::string& path) {
     char resolved[PATH_MAX];
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved) != nullptr)
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+        ::realpath(path.c_str(), resolved) != nullptr)
         return resolved;
     return path;
 }
@@ -84,8 +85,10 @@ std::optional<std::string> write_file_replacing(const std::string& requested, st
 
     int err = 0;
     if (exists && ::fchmod(fd, target.st_mode & 07777) != 0) err = errno;
-    if (err == 0) err = write_and_close(fd, bytes);
-    else ::close(fd);
+    if (err == 0)
+        err = write_and_close(fd, bytes);
+    else
+        ::close(fd);
     if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(temp.c_str());

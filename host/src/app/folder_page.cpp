@@ -11,9 +11,10 @@ std::optional<PageResource> folder_resource(const std::string& folder, std::stri
     if (request_path.empty() || request_path == "/") request_path = "/index.html";
     if (request_path.front() != '/') return std::nullopt;
     const auto name = request_path.substr(1);
-    const bool plain = !name.empty() && name.front() != '.' && std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
-    });
+    const bool plain =
+        !name.empty() && name.front() != '.' && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+        });
     if (!plain) return std::nullopt;
     std::ifstream in(folder + "/" + std::string(name), std::ios::binary);
     if (!in) return std::nullopt;

@@ -14,10 +14,10 @@ constexpr std::array kArquivo{
     MenuItem{K::Quit, "Sair", "", ""},
 };
 constexpr std::array kEditar{
-    MenuItem{K::Undo, "Desfazer", "", ""},     MenuItem{K::Redo, "Refazer", "", ""},
-    MenuItem{K::Separator, "", "", ""},        MenuItem{K::Cut, "Recortar", "", ""},
-    MenuItem{K::Copy, "Copiar", "", ""},       MenuItem{K::Paste, "Colar", "", ""},
-    MenuItem{K::Separator, "", "", ""},        MenuItem{K::SelectAll, "Selecionar tudo", "", ""},
+    MenuItem{K::Undo, "Desfazer", "", ""}, MenuItem{K::Redo, "Refazer", "", ""},
+    MenuItem{K::Separator, "", "", ""},    MenuItem{K::Cut, "Recortar", "", ""},
+    MenuItem{K::Copy, "Copiar", "", ""},   MenuItem{K::Paste, "Colar", "", ""},
+    MenuItem{K::Separator, "", "", ""},    MenuItem{K::SelectAll, "Selecionar tudo", "", ""},
 };
 constexpr std::array kIr{
     MenuItem{K::Program, "Painel", "painel", "F4"},
@@ -41,7 +41,9 @@ constexpr std::array kMenuBar{
 
 } // namespace
 
-std::span<const Menu> menu_bar() { return kMenuBar; }
+std::span<const Menu> menu_bar() {
+    return kMenuBar;
+}
 
 std::string gtk_mnemonic(std::string_view label) {
     std::string out;

@@ -10,8 +10,8 @@ enum class MenuItemKind { Program, Separator, Quit, Undo, Redo, Cut, Copy, Paste
 
 struct MenuItem {
     MenuItemKind kind;
-    std::string_view label; // '&' marks the Alt letter
-    std::string_view id;    // program items: the payload of the "menu" event
+    std::string_view label;       // '&' marks the Alt letter
+    std::string_view id;          // program items: the payload of the "menu" event
     std::string_view accelerator; // "F2", or empty
 };
 

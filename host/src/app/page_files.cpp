@@ -40,9 +40,8 @@ const PageFile* find_page_file(std::string_view path) {
 std::optional<std::string> decompress(const PageFile& file) {
     std::string out(file.size, '\0');
     std::size_t decoded = file.size;
-    const auto result =
-        BrotliDecoderDecompress(file.compressed_size, file.compressed, &decoded,
-                                reinterpret_cast<std::uint8_t*>(out.data()));
+    const auto result = BrotliDecoderDecompress(file.compressed_size, file.compressed, &decoded,
+                                                reinterpret_cast<std::uint8_t*>(out.data()));
     if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded != file.size) return std::nullopt;
     return out;
 }

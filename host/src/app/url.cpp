@@ -59,7 +59,8 @@ std::optional<std::string> http_origin(std::string_view url) {
     if (rest.substr(0, 2) != "//") return std::nullopt;
     auto authority = rest.substr(2);
     authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority = authority.substr(at + 1);
     if (authority.empty() || authority.front() == ':') return std::nullopt;
     const bool plain = std::all_of(authority.begin(), authority.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' ||

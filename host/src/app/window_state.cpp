@@ -58,9 +58,14 @@ WindowStates parse_window_states(const std::string& text) {
 std::string serialize_window_states(const WindowStates& states) {
     Json root = Json::object();
     for (const auto& [label, s] : states)
-        root[label] = {{"width", s.width},         {"height", s.height},   {"x", s.x},
-                       {"y", s.y},                 {"maximized", s.maximized}, {"visible", s.visible},
-                       {"decorated", s.decorated}, {"fullscreen", s.fullscreen}};
+        root[label] = {{"width", s.width},
+                       {"height", s.height},
+                       {"x", s.x},
+                       {"y", s.y},
+                       {"maximized", s.maximized},
+                       {"visible", s.visible},
+                       {"decorated", s.decorated},
+                       {"fullscreen", s.fullscreen}};
     return root.dump(2) + "\n";
 }
 

@@ -30,7 +30,9 @@ struct Host {
     std::string state_path;
 };
 
-Host& host(gpointer data) { return *static_cast<Host*>(data); }
+Host& host(gpointer data) {
+    return *static_cast<Host*>(data);
+}
 
 void open_main_window(Host& h, WebKitWebView* view) {
     std::optional<app::WindowState> saved;
@@ -65,7 +67,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 void on_startup(GApplication*, gpointer data) {
     auto& h = host(data);
-    h.state_path = std::string(g_get_user_config_dir()) + "/" + app::kIdentifier + "/" + app::kWindowStateFile;
+    h.state_path =
+        std::string(g_get_user_config_dir()) + "/" + app::kIdentifier + "/" + app::kWindowStateFile;
     h.states = app::load_window_states(h.state_path);
     h.engine = make_web_engine(h.context, h.options, h.bridge);
     GMenuModel* bar = build_menu_bar();
@@ -81,7 +84,8 @@ void on_startup(GApplication*, gpointer data) {
 
 void on_activate(GApplication*, gpointer data) {
     auto& h = host(data);
-    if (h.main != nullptr) h.main->bring_forward();
+    if (h.main != nullptr)
+        h.main->bring_forward();
     else if (!h.options.automation) {
         auto* view = make_web_view(h.engine, false);
         watch_first_screen(h.options.marks, h.engine.content, view);
@@ -105,7 +109,8 @@ gboolean on_terminate(gpointer data) {
 } // namespace
 
 int run(const app::Context& context, const app::Options& options) {
-    if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("não foi possível abrir a tela (DISPLAY)");
+    if (!gtk_init_check(nullptr, nullptr))
+        throw std::runtime_error("não foi possível abrir a tela (DISPLAY)");
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", FALSE, nullptr);
     g_set_prgname(app::kIdentifier);
     g_set_application_name(app::kProductName);

@@ -10,37 +10,57 @@ namespace kelvora::gtk {
 
 namespace {
 
-MainWindow* self(gpointer data) { return static_cast<MainWindow*>(data); }
+MainWindow* self(gpointer data) {
+    return static_cast<MainWindow*>(data);
+}
 
 void on_menu(GSimpleAction*, GVariant* parameter, gpointer data) {
     self(data)->send_menu(g_variant_get_string(parameter, nullptr));
 }
 
 // Ends the application; its shutdown saves the window state.
-void on_quit(GSimpleAction*, GVariant*, gpointer) { g_application_quit(g_application_get_default()); }
+void on_quit(GSimpleAction*, GVariant*, gpointer) {
+    g_application_quit(g_application_get_default());
+}
 
 void on_about(GSimpleAction*, GVariant*, gpointer data) {
     const gchar* authors[] = {app::kMaker, nullptr};
     gtk_show_about_dialog(self(data)->window(), "program-name", app::kProductName, "version", app::kVersion,
-                          "authors", authors, "comments", app::kAboutComments, "website", app::build::kMakerSite,
-                          "website-label", app::build::kMakerSiteLabel, nullptr);
+                          "authors", authors, "comments", app::kAboutComments, "website",
+                          app::build::kMakerSite, "website-label", app::build::kMakerSiteLabel, nullptr);
 }
 
 void edit(gpointer data, const char* command) {
     webkit_web_view_execute_editing_command(self(data)->view(), command);
 }
-void on_undo(GSimpleAction*, GVariant*, gpointer d) { edit(d, WEBKIT_EDITING_COMMAND_UNDO); }
-void on_redo(GSimpleAction*, GVariant*, gpointer d) { edit(d, WEBKIT_EDITING_COMMAND_REDO); }
-void on_cut(GSimpleAction*, GVariant*, gpointer d) { edit(d, WEBKIT_EDITING_COMMAND_CUT); }
-void on_copy(GSimpleAction*, GVariant*, gpointer d) { edit(d, WEBKIT_EDITING_COMMAND_COPY); }
-void on_paste(GSimpleAction*, GVariant*, gpointer d) { edit(d, WEBKIT_EDITING_COMMAND_PASTE); }
-void on_select_all(GSimpleAction*, GVariant*, gpointer d) { edit(d, WEBKIT_EDITING_COMMAND_SELECT_ALL); }
+void on_undo(GSimpleAction*, GVariant*, gpointer d) {
+    edit(d, WEBKIT_EDITING_COMMAND_UNDO);
+}
+void on_redo(GSimpleAction*, GVariant*, gpointer d) {
+    edit(d, WEBKIT_EDITING_COMMAND_REDO);
+}
+void on_cut(GSimpleAction*, GVariant*, gpointer d) {
+    edit(d, WEBKIT_EDITING_COMMAND_CUT);
+}
+void on_copy(GSimpleAction*, GVariant*, gpointer d) {
+    edit(d, WEBKIT_EDITING_COMMAND_COPY);
+}
+void on_paste(GSimpleAction*, GVariant*, gpointer d) {
+    edit(d, WEBKIT_EDITING_COMMAND_PASTE);
+}
+void on_select_all(GSimpleAction*, GVariant*, gpointer d) {
+    edit(d, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+}
 
 const GActionEntry kActions[] = {
-    {"menu", on_menu, "s", nullptr, nullptr, {}},   {"quit", on_quit, nullptr, nullptr, nullptr, {}},
-    {"about", on_about, nullptr, nullptr, nullptr, {}}, {"undo", on_undo, nullptr, nullptr, nullptr, {}},
-    {"redo", on_redo, nullptr, nullptr, nullptr, {}}, {"cut", on_cut, nullptr, nullptr, nullptr, {}},
-    {"copy", on_copy, nullptr, nullptr, nullptr, {}}, {"paste", on_paste, nullptr, nullptr, nullptr, {}},
+    {"menu", on_menu, "s", nullptr, nullptr, {}},
+    {"quit", on_quit, nullptr, nullptr, nullptr, {}},
+    {"about", on_about, nullptr, nullptr, nullptr, {}},
+    {"undo", on_undo, nullptr, nullptr, nullptr, {}},
+    {"redo", on_redo, nullptr, nullptr, nullptr, {}},
+    {"cut", on_cut, nullptr, nullptr, nullptr, {}},
+    {"copy", on_copy, nullptr, nullptr, nullptr, {}},
+    {"paste", on_paste, nullptr, nullptr, nullptr, {}},
     {"select-all", on_select_all, nullptr, nullptr, nullptr, {}},
 };
 
@@ -48,7 +68,8 @@ const GActionEntry kActions[] = {
 // addresses go to the system's handler, everything else is dropped.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
         return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -91,7 +112,9 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
 }
 
 // WebDriver ends its session by asking the view to close.
-void on_view_close(WebKitWebView*, gpointer data) { gtk_widget_destroy(GTK_WIDGET(self(data)->window())); }
+void on_view_close(WebKitWebView*, gpointer data) {
+    gtk_widget_destroy(GTK_WIDGET(self(data)->window()));
+}
 
 gboolean on_configure(GtkWidget*, GdkEvent*, gpointer data) {
     self(data)->remember_geometry();
@@ -107,7 +130,8 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
 
 MainWindow::MainWindow(GtkApplication* application, WebKitWebView* view, app::Bridge& bridge,
                        GtkPlatform& platform, const std::optional<app::WindowState>& saved,
-                       const std::string& start_url, std::function<void(const app::WindowState&)> on_destroyed)
+                       const std::string& start_url,
+                       std::function<void(const app::WindowState&)> on_destroyed)
     : window_(GTK_WINDOW(gtk_application_window_new(application))), view_(view), bridge_(bridge),
       platform_(platform), on_destroyed_(std::move(on_destroyed)) {
     gtk_window_set_title(window_, app::kWindowTitle);
@@ -156,8 +180,10 @@ void MainWindow::apply(const std::optional<app::WindowState>& saved) {
         gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &r);
         monitors.push_back({r.x, r.y, r.width, r.height});
     }
-    if (app::reachable_on(*saved, monitors)) gtk_window_move(window_, saved->x, saved->y);
-    else gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+    if (app::reachable_on(*saved, monitors))
+        gtk_window_move(window_, saved->x, saved->y);
+    else
+        gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
     gtk_window_set_decorated(window_, saved->decorated);
     if (saved->maximized) gtk_window_maximize(window_);
     if (saved->fullscreen) gtk_window_fullscreen(window_);

@@ -4,8 +4,8 @@
 #include "app/window_state.hpp"
 #include "gtk/platform.hpp"
 
-#include <gtk/gtk.h>
 #include <functional>
+#include <gtk/gtk.h>
 #include <optional>
 #include <webkit2/webkit2.h>
 

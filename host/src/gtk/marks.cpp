@@ -26,8 +26,9 @@ void mark(const std::string& file, const char* name) {
 void watch_first_screen(const std::string& file, WebKitUserContentManager* content, WebKitWebView* view) {
     if (file.empty()) return;
     auto* owned = new std::string(file);
-    WebKitUserScript* script = webkit_user_script_new(kFirstScreenScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(kFirstScreenScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
     g_signal_connect(content, "script-message-received::kelvoraMarca",

@@ -5,16 +5,26 @@ namespace kelvora::gtk {
 std::string detailed_action(const app::MenuItem& item) {
     using K = app::MenuItemKind;
     switch (item.kind) {
-    case K::Program: return "win.menu::" + std::string(item.id);
-    case K::Quit: return "win.quit";
-    case K::Undo: return "win.undo";
-    case K::Redo: return "win.redo";
-    case K::Cut: return "win.cut";
-    case K::Copy: return "win.copy";
-    case K::Paste: return "win.paste";
-    case K::SelectAll: return "win.select-all";
-    case K::About: return "win.about";
-    case K::Separator: break;
+    case K::Program:
+        return "win.menu::" + std::string(item.id);
+    case K::Quit:
+        return "win.quit";
+    case K::Undo:
+        return "win.undo";
+    case K::Redo:
+        return "win.redo";
+    case K::Cut:
+        return "win.cut";
+    case K::Copy:
+        return "win.copy";
+    case K::Paste:
+        return "win.paste";
+    case K::SelectAll:
+        return "win.select-all";
+    case K::About:
+        return "win.about";
+    case K::Separator:
+        break;
     }
     return {};
 }

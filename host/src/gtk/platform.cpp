@@ -36,7 +36,8 @@ void GtkPlatform::save_dialog(const app::SaveDialogOptions& options, Done done) 
         gtk_file_chooser_set_current_folder(chooser, proposed.substr(0, slash + 1).c_str());
         gtk_file_chooser_set_current_name(chooser, proposed.substr(slash + 1).c_str());
     } else if (!proposed.empty()) {
-        gtk_file_chooser_set_current_name(chooser, proposed.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+        gtk_file_chooser_set_current_name(
+            chooser, proposed.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
     }
     for (const auto& f : options.filters) {
         GtkFileFilter* filter = gtk_file_filter_new();
@@ -48,7 +49,8 @@ void GtkPlatform::save_dialog(const app::SaveDialogOptions& options, Done done) 
                 const auto u = static_cast<unsigned char>(c);
                 if (g_ascii_isalpha(static_cast<gchar>(u)))
                     pattern += std::string("[") + g_ascii_tolower(c) + g_ascii_toupper(c) + "]";
-                else pattern += c;
+                else
+                    pattern += c;
             }
             gtk_file_filter_add_pattern(filter, pattern.c_str());
         }

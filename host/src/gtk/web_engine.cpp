@@ -20,8 +20,8 @@ struct SchemeSource {
 void respond(WebKitURISchemeRequest* request, guint status, std::string body, std::string_view type,
              const std::string& csp) {
     auto* owned = new std::string(std::move(body));
-    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                               [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+    GBytes* bytes = g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
         webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -48,9 +48,12 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     const char* path = webkit_uri_scheme_request_get_path(request);
     std::optional<app::PageResource> resource;
     if (uri != nullptr && path != nullptr && std::string_view(uri).substr(0, own.size()) == own)
-        resource = source->test_page.empty() ? app::page_resource(path) : app::folder_resource(source->test_page, path);
-    if (resource) respond(request, 200, std::move(resource->body), resource->content_type, source->csp);
-    else respond(request, 404, "Não encontrado", "text/plain; charset=utf-8", source->csp);
+        resource = source->test_page.empty() ? app::page_resource(path)
+                                             : app::folder_resource(source->test_page, path);
+    if (resource)
+        respond(request, 200, std::move(resource->body), resource->content_type, source->csp);
+    else
+        respond(request, 404, "Não encontrado", "text/plain; charset=utf-8", source->csp);
 }
 
 // Holds a page's pending promise until the bridge answers it.
@@ -89,14 +92,16 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
         auto message = app::Json::parse(json != nullptr ? json : "null", nullptr, false);
         g_free(json);
         static_cast<app::Bridge*>(data)->receive(message,
-                                                  [pending](const app::Outcome& o) { pending->send(o); });
+                                                 [pending](const app::Outcome& o) { pending->send(o); });
     } catch (const std::exception& e) {
         pending->send(app::Outcome::failure(e.what()));
     }
     return TRUE;
 }
 
-std::string user_folder(const gchar* base) { return std::string(base) + "/" + app::kIdentifier; }
+std::string user_folder(const gchar* base) {
+    return std::string(base) + "/" + app::kIdentifier;
+}
 
 } // namespace
 
@@ -127,20 +132,20 @@ WebEngine make_web_engine(const app::Context& ctx, const app::Options& options, 
     g_signal_connect(engine.content,
                      (std::string("script-message-with-reply-received::") + app::kBridgeHandler).c_str(),
                      G_CALLBACK(on_bridge_message), &bridge);
-    webkit_user_content_manager_register_script_message_handler_with_reply(engine.content, app::kBridgeHandler,
-                                                                           nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(engine.content,
+                                                                           app::kBridgeHandler, nullptr);
     if (options.automation) webkit_web_context_set_automation_allowed(engine.context, TRUE);
     return engine;
 }
 
 WebKitWebView* make_web_view(const WebEngine& engine, bool automation) {
-    WebKitSettings* settings = webkit_settings_new_with_settings(
-        "enable-developer-extras", FALSE, "javascript-can-access-clipboard", TRUE,
-        "enable-write-console-messages-to-stdout", FALSE, "enable-back-forward-navigation-gestures", FALSE,
-        nullptr);
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context,
-                                              "user-content-manager", engine.content, "settings", settings,
-                                              "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+    WebKitSettings* settings =
+        webkit_settings_new_with_settings("enable-developer-extras", FALSE, "javascript-can-access-clipboard",
+                                          TRUE, "enable-write-console-messages-to-stdout", FALSE,
+                                          "enable-back-forward-navigation-gestures", FALSE, nullptr);
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context, "user-content-manager", engine.content,
+        "settings", settings, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
     g_object_unref(settings);
     GdkRGBA background;
     gdk_rgba_parse(&background, app::kBackgroundColour);

@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, describe, expect, test } from 'vitest';
 import { esperar } from './lib/espera';
 import { barramento, encerrarTudo, iniciar, lerEstado, novoPerfil } from './lib/programa';
@@ -14,6 +16,16 @@ const janelaVisivel = () =>
 afterEach(encerrarTudo);
 
 describe('janela principal', () => {
+  test('sem tela, para com "erro ao iniciar o Kelvora" e não abre janela', async () => {
+    const perfil = novoPerfil();
+    perfil.env.DISPLAY = '';
+    delete perfil.env.WAYLAND_DISPLAY;
+    const execucao = iniciar(perfil);
+    expect(await execucao.fim).toBe(1);
+    expect(readFileSync(join(perfil.raiz, 'programa.log'), 'utf8')).toMatch(/^erro ao iniciar o Kelvora: /m);
+    expect(janelas(KELVORA)).toEqual([]);
+  });
+
   test('a primeira abertura fica centrada, com 1280 × 800 por dentro e o título Kelvora', async () => {
     const perfil = novoPerfil();
     iniciar(perfil);
