@@ -906,8 +906,8 @@ begin
   if p_garantia_dias is null or p_garantia_dias not between 0 and 3650 then
     raise exception using message = 'A garantia vai de 0 a 3650 dias.', errcode = '22023';
   end if;
-  if coalesce(p_orcamento, 0) < 0 then
-    raise exception using message = 'O orçamento não pode ser negativo.', errcode = '22023';
+  if coalesce(p_orcamento, 0) not between 0 and 9999999.99 then
+    raise exception using message = 'O orçamento vai de zero a R$ 9.999.999,99.', errcode = '22023';
   end if;
   if public.so_digitos(p_imei) is not null and char_length(public.so_digitos(p_imei)) > 15 then
     raise exception using message = 'O IMEI tem no máximo 15 dígitos.', errcode = '22023';
@@ -1029,12 +1029,14 @@ begin
     when l.peca_id is null then 'Item da venda sem peça.'
     when l.quantidade is null or l.quantidade < 1 or l.quantidade <> trunc(l.quantidade)
       then 'A quantidade de cada item tem que ser um número inteiro de pelo menos 1.'
+    when l.quantidade > 100000 then 'Quantidade grande demais para uma venda de balcão.'
     when l.preco_unit is null or l.preco_unit < 0 then 'O preço de cada item tem que ser 0 ou mais.'
+    when l.preco_unit > 9999999.99 then 'Preço grande demais.'
     else 'Item não encontrado no estoque desta loja.'
     end into v_erro
   from unnest(v_pecas, v_quantidades, v_precos) with ordinality as l (peca_id, quantidade, preco_unit, n)
   where l.peca_id is null or l.quantidade is null or l.quantidade < 1 or l.quantidade <> trunc(l.quantidade)
-     or l.quantidade > 1000000 or l.preco_unit is null or l.preco_unit < 0
+     or l.quantidade > 100000 or l.preco_unit is null or l.preco_unit < 0 or l.preco_unit > 9999999.99
      or not exists (select 1 from public.pecas p where p.id = l.peca_id and p.tenant_id = v_tenant)
   order by l.n limit 1;
   if v_erro is not null then
@@ -1117,8 +1119,8 @@ begin
   if p_quantidade is null or p_quantidade < 1 then
     raise exception using message = 'Informe quantas unidades chegaram (pelo menos 1).', errcode = '22023';
   end if;
-  if p_custo_unit is not null and p_custo_unit < 0 then
-    raise exception using message = 'O custo por unidade não pode ser negativo.', errcode = '22023';
+  if p_custo_unit is not null and p_custo_unit not between 0 and 9999999.99 then
+    raise exception using message = 'O custo por unidade vai de zero a R$ 9.999.999,99.', errcode = '22023';
   end if;
   perform 1 from public.pecas p where p.id = p_peca_id and p.tenant_id = v_tenant for update;
   if not found then

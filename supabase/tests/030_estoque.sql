@@ -1,7 +1,7 @@
 -- Stock: the balance moves only with a recorded movement; entry, count and the shopping list.
 begin;
 \ir apoio/fixtures.sql
-select plan(30);
+select plan(31);
 
 select tests.nova_loja('loja-estoque') as dono \gset
 select tests.nova_peca('Bateria', 7, 30, 90, 'BAT-1') as bat \gset
@@ -33,6 +33,7 @@ select is((select custo from pecas where id = :'bat'), 32.50, 'no cost keeps the
 select throws_ok($$select entrada_estoque('$$ || :'bat' || $$', 0)$$, '22023', 'Informe quantas unidades chegaram (pelo menos 1).',
                  'an entry of 0 units is refused');
 select throws_ok($$select entrada_estoque('$$ || :'bat' || $$', 2, -1)$$, '22023', null, 'a negative cost is refused');
+select throws_ok($$select entrada_estoque('$$ || :'bat' || $$', 2, 1e12)$$, '22023', null, 'a cost beyond the money columns is refused');
 select throws_ok($$select entrada_estoque(gen_random_uuid(), 2)$$, 'P0002', null, 'an unknown item is refused');
 
 -- Shelf count.

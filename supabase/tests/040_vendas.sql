@@ -1,7 +1,7 @@
 -- Counter sales: registration, refusals that write nothing, cancellation once.
 begin;
 \ir apoio/fixtures.sql
-select plan(25);
+select plan(27);
 
 select tests.nova_loja('loja-vendas') as dono \gset
 select tests.nova_peca('Capinha', 10, 6, 35) as capa \gset
@@ -33,6 +33,10 @@ select throws_ok(format($$select registrar_venda('[{"peca_id":"%s","quantidade":
                  '22023', null, 'a fractional quantity');
 select throws_ok(format($$select registrar_venda('[{"peca_id":"%s","quantidade":1,"preco_unit":-1}]')$$, :'capa'),
                  '22023', 'O preço de cada item tem que ser 0 ou mais.', 'a negative price');
+select throws_ok(format($$select registrar_venda('[{"peca_id":"%s","quantidade":1000001,"preco_unit":1}]')$$, :'capa'),
+                 '22023', 'Quantidade grande demais para uma venda de balcão.', 'an absurd quantity');
+select throws_ok(format($$select registrar_venda('[{"peca_id":"%s","quantidade":1,"preco_unit":1e15}]')$$, :'capa'),
+                 '22023', 'Preço grande demais.', 'a price beyond the money columns');
 select throws_ok(format($$select registrar_venda('[{"peca_id":"%s","quantidade":1,"preco_unit":10}]', 10.01)$$, :'capa'),
                  '22023', 'O desconto tem que ficar entre zero e o subtotal da venda.', 'a discount above the subtotal');
 select throws_ok(format($$select registrar_venda('[{"peca_id":"%s","quantidade":1,"preco_unit":10}]', -1)$$, :'capa'),

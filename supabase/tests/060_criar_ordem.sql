@@ -1,7 +1,7 @@
 -- Intake (criar_ordem) and warranty returns (abrir_garantia).
 begin;
 \ir apoio/fixtures.sql
-select plan(28);
+select plan(29);
 
 select tests.nova_loja('loja-intake') as dono \gset
 create function pg_temp.abrir(p_cliente uuid, p_nome text, p_tel text, p_forcar boolean default false,
@@ -75,6 +75,7 @@ select throws_ok($$select * from pg_temp.abrir(null, 'Zé Maria', '11911112222',
 select throws_ok($$select * from pg_temp.abrir(null, 'Zé Maria', '11911112222', p_imei => '1234567890123456')$$,
                  '22023', null, 'an IMEI of 16 digits');
 select throws_ok($$select * from pg_temp.abrir(null, 'Zé Maria', '11911112222', p_orcamento => -1)$$, '22023', null, 'a negative quote');
+select throws_ok($$select * from pg_temp.abrir(null, 'Zé Maria', '11911112222', p_orcamento => 1e10)$$, '22023', null, 'a quote beyond the money columns');
 select is((select count(*) from ordens), :ordens_antes::bigint, 'refusals wrote no order');
 select is((select count(*)::int from clientes where telefone = '11911112222'), 0, '... and no customer');
 
