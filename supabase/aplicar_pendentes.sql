@@ -1216,7 +1216,9 @@ insert into public.migracoes_aplicadas (versao) values ('0004_procedimentos') on
 --   those whose origin order was that technician's). `a_receber_geral`: the unpaid part of the
 --   period's delivered orders and sales. `total_geral` and `lucro_geral` add service and counter.
 --   `por_dia`: calendar days in `p_fuso` that had a delivery or a sale. Top lists: the 10 first by
---   quantity, then value, then name; products' `valor` is before the sale's discount. `tecnicos`:
+--   quantity, then value, then name; services are grouped by their description (`quantas` = lines),
+--   parts and products by item (`quantas` = units); products' `valor` is before the sale's discount
+--   and their `lucro` is `valor` − units × recorded cost. `tecnicos`:
 --   every technician with a delivery or a return in the period ("Sem técnico" for none), by profit.
 --   A reversed or empty period gives zeros and empty lists; an unknown time zone is refused.
 -- * `semear_dados_exemplo` on a store that already has customers, orders or items does nothing.
