@@ -17,10 +17,11 @@ entrar="set role authenticated; select set_config('request.jwt.claims', '{\"sub\
 peca=$(q -tA <<SQL
 $entrar
 select criar_loja('Loja Paralela', 'loja-paralela', '11999999999') is not null;
-insert into pecas (nome, estoque, custo, preco) values ('Película', 100, 2, 20) returning id;
+insert into pecas (nome, estoque, custo, preco) values ('Película', 100, 2, 20), ('Capinha', 100, 5, 30) returning id;
 SQL
 ) || exit 1
-peca=$(tail -1 <<<"$peca")
+outra=$(tail -1 <<<"$peca")
+peca=$(tail -2 <<<"$peca" | head -1)
 
 # The barrier: one session holds an advisory lock until every worker waits on it.
 trava=4242
@@ -46,7 +47,10 @@ for s in $(seq 1 $sessoes); do
         echo "select pg_advisory_lock_shared($trava); select pg_advisory_unlock_shared($trava);"
         for r in $(seq 1 $rodadas); do
             echo "select numero from criar_ordem(null, 'Cliente $s-$r', '119$(printf '%08d' $((s * 100 + r)))', null, 'Moto', 'G$r', null, null, 'nenhuma', null, 'Não liga', null, null, 90, 0, null, false);"
-            echo "select numero from registrar_venda('[{\"peca_id\":\"$peca\",\"quantidade\":$(( (r % 3) + 1 )),\"preco_unit\":20}]');"
+            # Two-item sales, listing the items in both orders.
+            a=$peca b=$outra
+            [ $(( (s + r) % 2 )) -eq 0 ] || { a=$outra b=$peca; }
+            echo "select numero from registrar_venda('[{\"peca_id\":\"$a\",\"quantidade\":$(( (r % 3) + 1 )),\"preco_unit\":20},{\"peca_id\":\"$b\",\"quantidade\":1,\"preco_unit\":30}]');"
         done
     } | q -o /dev/null &
     pids+=($!)
@@ -59,8 +63,8 @@ formato=()
 [ -n "${KELVORA_RESULTS:-}" ] && formato=(--formatter TAP::Formatter::JUnit)
 saida=${KELVORA_RESULTS:+$KELVORA_RESULTS/sql-paralelo.xml}
 pg_prove -d "$db" "${formato[@]}" --set falhas=$falhas --set sessoes=$sessoes --set rodadas=$rodadas \
-    --set peca="$peca" supabase/tests/paralelo/verificar.sql >"${saida:-/dev/stdout}"
+    --set peca="$peca" --set outra="$outra" supabase/tests/paralelo/verificar.sql >"${saida:-/dev/stdout}"
 rc=$?
 [ $rc -eq 0 ] || [ -z "$saida" ] || pg_prove -d "$db" --set falhas=$falhas --set sessoes=$sessoes --set rodadas=$rodadas \
-    --set peca="$peca" supabase/tests/paralelo/verificar.sql
+    --set peca="$peca" --set outra="$outra" supabase/tests/paralelo/verificar.sql
 exit $rc

@@ -1,5 +1,5 @@
--- Checks after the parallel sessions of run.sh (variables: falhas, sessoes, rodadas, peca).
-select plan(6);
+-- Checks after the parallel sessions of run.sh (variables: falhas, sessoes, rodadas, peca, outra).
+select plan(7);
 select is(:falhas, 0, 'every parallel session ran without error');
 select results_eq('select numero from ordens order by numero',
                   'select generate_series(1, ' || :sessoes * :rodadas || ')',
@@ -13,5 +13,8 @@ select is((select estoque from pecas where id = :'peca'),
 select is((select estoque from pecas where id = :'peca'),
           100 - (select sum(quantidade)::int from venda_itens where peca_id = :'peca'),
           'every unit sold left the stock once');
+select is((select estoque from pecas where id = :'outra'),
+          (select sum(quantidade)::int from estoque_movimentos where peca_id = :'outra'),
+          'the second item of the two-item sales balances too');
 select is((select count(distinct token_publico)::int from ordens), :sessoes * :rodadas, 'tokens are unique');
 select * from finish();
