@@ -37,6 +37,14 @@ TEST(PageFiles, EveryBuiltFileIsEmbeddedAndDecompressesToItsBytes) {
     }
 }
 
+TEST(PageFiles, TheFaviconIsFoundForTheWindowIcon) {
+    const auto* favicon = find_favicon();
+    ASSERT_NE(favicon, nullptr);
+    const auto bytes = decompress(*favicon);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
 TEST(PageFiles, DamagedDataIsRefused) {
     const auto* index = find_page_file("index.html");
     ASSERT_NE(index, nullptr);

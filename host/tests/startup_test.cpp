@@ -32,7 +32,8 @@ TEST(Startup, FailuresOfTheContextComeBackToTheCaller) {
 }
 
 TEST(Startup, OnlyTestBuildsReadTheTestSwitches) {
-    const std::vector<std::string> args{"--automation", "--test-page", "/tmp/p", "--marks", "/tmp/m", "solto"};
+    const std::vector<std::string> args{"--automation", "--test-page", "/tmp/p",
+                                        "--marks",      "/tmp/m",      "solto"};
     const auto test = parse_options(args, true);
     EXPECT_TRUE(test.automation);
     EXPECT_EQ(test.test_page, "/tmp/p");

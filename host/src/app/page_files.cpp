@@ -37,6 +37,15 @@ const PageFile* find_page_file(std::string_view path) {
     return it == files.end() ? nullptr : &*it;
 }
 
+const PageFile* find_favicon() {
+    for (const auto& f : page_files()) {
+        const std::string_view path = f.path;
+        const auto name = path.substr(path.rfind('/') + 1);
+        if (name.starts_with("favicon") && name.ends_with(".png")) return &f;
+    }
+    return nullptr;
+}
+
 std::optional<std::string> decompress(const PageFile& file) {
     std::string out(file.size, '\0');
     std::size_t decoded = file.size;

@@ -21,6 +21,10 @@ std::span<const PageFile> page_files();
 
 const PageFile* find_page_file(std::string_view path);
 
+// The page's favicon ("favicon.png", or the build's hashed "assets/favicon-….png"), which is also the
+// window's icon; null when the page has none.
+const PageFile* find_favicon();
+
 // Nothing when the stored bytes are damaged (size mismatch or bad stream).
 std::optional<std::string> decompress(const PageFile& file);
 

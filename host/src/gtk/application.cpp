@@ -1,5 +1,6 @@
 #include "app/commands.hpp"
 #include "app/identity.hpp"
+#include "app/page_files.hpp"
 #include "app/window_state.hpp"
 #include "gtk/host.hpp"
 #include "gtk/main_window.hpp"
@@ -26,6 +27,7 @@ struct Host {
     app::Bridge bridge{platform, app::host_commands()};
     WebEngine engine;
     MainWindow* main = nullptr;
+    bool window_opened = false;
     app::WindowStates states;
     std::string state_path;
 };
@@ -35,6 +37,7 @@ Host& host(gpointer data) {
 }
 
 void open_main_window(Host& h, WebKitWebView* view) {
+    h.window_opened = true;
     std::optional<app::WindowState> saved;
     if (const auto it = h.states.find(app::kMainLabel); it != h.states.end()) saved = it->second;
     h.main = new MainWindow(h.application, view, h.bridge, h.platform, saved, h.context.start_url,
@@ -65,8 +68,23 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
                      data);
 }
 
+void set_window_icon() {
+    const auto* favicon = app::find_favicon();
+    const auto bytes = favicon != nullptr ? app::decompress(*favicon) : std::nullopt;
+    if (!bytes) return;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()), bytes->size(),
+                                nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr))
+        gtk_window_set_default_icon(gdk_pixbuf_loader_get_pixbuf(loader));
+    else
+        gdk_pixbuf_loader_close(loader, nullptr);
+    g_object_unref(loader);
+}
+
 void on_startup(GApplication*, gpointer data) {
     auto& h = host(data);
+    set_window_icon();
     h.state_path =
         std::string(g_get_user_config_dir()) + "/" + app::kIdentifier + "/" + app::kWindowStateFile;
     h.states = app::load_window_states(h.state_path);

@@ -4,7 +4,9 @@
 #include "app/settings.hpp"
 #include "app/url.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace kelvora::gtk {
 

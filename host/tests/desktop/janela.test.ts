@@ -3,7 +3,7 @@ import { join } from 'node:path';
 import { afterEach, describe, expect, test } from 'vitest';
 import { esperar } from './lib/espera';
 import { barramento, encerrarTudo, iniciar, lerEstado, novoPerfil } from './lib/programa';
-import { estadoWm, geometria, janelas, maximizada, tela, teclas, xdotool } from './lib/x11';
+import { estadoWm, geometria, janelas, maximizada, tela, teclas, temIcone, xdotool } from './lib/x11';
 
 const KELVORA = /^Kelvora$/;
 
@@ -36,6 +36,28 @@ describe('janela principal', () => {
     // Centred: the frame's title strip may shift the inner area down by its own height.
     expect(Math.abs(g.x + g.largura / 2 - largura / 2)).toBeLessThanOrEqual(2);
     expect(Math.abs(g.y + g.altura / 2 - altura / 2)).toBeLessThanOrEqual(30);
+    expect(temIcone(id)).toBe(true);
+  });
+
+  test('volta onde e do tamanho em que foi deixada', async () => {
+    const perfil = novoPerfil();
+    const primeira = iniciar(perfil);
+    const id = await janelaVisivel();
+    xdotool('windowsize', String(id), '1100', '750');
+    xdotool('windowmove', String(id), '50', '60');
+    const deixada = await esperar('movida e redimensionada', () => {
+      const g = geometria(id);
+      return g.largura === 1100 && g.altura === 750 && g.x < 200 && g.y < 200 && g;
+    });
+    teclas(id, 'alt+F4');
+    expect(await primeira.fim).toBe(0);
+
+    iniciar(perfil);
+    const nova = await janelaVisivel();
+    await esperar('mesma posição e tamanho', () => {
+      const g = geometria(nova);
+      return g.x === deixada.x && g.y === deixada.y && g.largura === 1100 && g.altura === 750;
+    });
   });
 
   test('não fica menor que 1024 × 700', async () => {

@@ -74,3 +74,7 @@ export function menuAberto(): boolean {
   const ids = x('xdotool', ['search', '--onlyvisible', '--class', 'Kelvora']).split('\n').filter(Boolean);
   return ids.some((id) => x('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE']).includes('_NET_WM_WINDOW_TYPE_POPUP_MENU'));
 }
+
+export function temIcone(id: number): boolean {
+  return /_NET_WM_ICON\(CARDINAL\) = /.test(x('xprop', ['-id', String(id), '_NET_WM_ICON']));
+}
