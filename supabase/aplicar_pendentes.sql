@@ -424,6 +424,10 @@ begin
       end if;
     end if;
   end if;
+  if new.tecnico_id is not null and (tg_op = 'INSERT' or new.tecnico_id is distinct from old.tecnico_id)
+     and not exists (select 1 from public.usuarios u where u.id = new.tecnico_id and u.tenant_id = new.tenant_id) then
+    raise exception using message = 'Técnico não encontrado nesta loja.', errcode = 'P0002';
+  end if;
   new.valor_total := new.valor_servico + new.valor_pecas - new.desconto;
   return new;
 end

@@ -1,7 +1,7 @@
 -- Order triggers: numbers, token, totals, delivery time, status history, the intake-evidence rule.
 begin;
 \ir apoio/fixtures.sql
-select plan(30);
+select plan(31);
 
 select tests.nova_loja('loja-ordens') as dono \gset
 select tests.nova_ordem('11911110001', 150) as os1 \gset
@@ -44,7 +44,8 @@ select is((select count(*)::int from ordem_historico where ordem_id = :'os1' and
           1, 'creation writes a history row');
 select is((select usuario_id from ordem_historico where ordem_id = :'os1'), :'dono'::uuid, 'the history names the acting user');
 update ordens set status = 'aprovado' where id = :'os1';
-update ordens set laudo_tecnico = 'ok' where id = :'os1';
+update ordens set laudo_tecnico = 'ok', tecnico_id = :'dono' where id = :'os1';
+select is((select tecnico_id from ordens where id = :'os1'), :'dono'::uuid, 'a member of the store can be the technician');
 update ordens set status = 'aprovado' where id = :'os1';
 select is((select count(*)::int from ordem_historico where ordem_id = :'os1'), 2, 'one row per real status change only');
 update ordens set status = 'entregue', forma_pagamento = 'pix', pago = false where id = :'os1';

@@ -141,7 +141,8 @@ select alike(tests.tentar(sql), 'erro:%', descricao) from (values
   (format($$select cancelar_venda(%L)$$, :'b_venda'), 'cancelar_venda of B''s sale'),
   (format($$select entrada_estoque(%L, 5)$$, :'b_peca'), 'entrada_estoque of B''s item'),
   (format($$select ajustar_estoque(%L, 0)$$, :'b_peca'), 'ajustar_estoque of B''s item'),
-  (format($$select criar_loja('Outra', 'outra-loja', '11999999999')$$), 'criar_loja for an account with a store')
+  (format($$select criar_loja('Outra', 'outra-loja', '11999999999')$$), 'criar_loja for an account with a store'),
+  (format($$update ordens set tecnico_id = %L where id = %L$$, :'dono_b', :'a_ordem'), 'B''s member as technician of A''s order')
 ) as t (sql, descricao);
 select is((select count(*)::int from listar_clientes('', 'todos') l where l.id::text = any((select ids from alvo where tabela = 'clientes')::text[])),
           0, 'listar_clientes shows none of B''s customers');
