@@ -12,7 +12,10 @@ q() { psql -X -q -v ON_ERROR_STOP=1 "$@"; }
 scripts/db.sh fresh "$ref" || exit 1
 esperada=$(q -d "$ref" -tA -f supabase/tests/aplicar/impressao.sql) || exit 1
 q -d postgres -c "drop database if exists $db with (force)" -c "create database $db" || exit 1
-for f in supabase/local/*.sql; do q -d "$db" -f "$f" >/dev/null || exit 1; done
+# The local bootstrap runs on every start, so it too must apply twice.
+for vez in 1 2; do
+    for f in supabase/local/*.sql; do q -d "$db" -f "$f" >/dev/null || exit 1; done
+done
 falhou=0
 q -d "$db" -f supabase/aplicar_pendentes.sql >/dev/null || falhou=1
 q -d "$db" -f supabase/aplicar_pendentes.sql >/dev/null || falhou=1
