@@ -7,7 +7,8 @@
 --   fields sent with it are not copied over). A quote of 0 adds no service line; a positive quote
 --   becomes the line "Orçamento inicial".
 -- * `abrir_garantia` accepts only a delivered order that is not itself a return; the new order is
---   `em_reparo`, without value, for the same customer and device, with 0 warranty days of its own.
+--   `em_reparo`, without value, for the same customer, device and technician, with 0 warranty days
+--   of its own. An expired warranty does not block it, and an order may have several returns.
 -- * `registrar_venda` records each line's `custo_unit` from the item's `custo` at the time of the
 --   sale. Items of the caller's store are accepted active or not (the cart may outlive a deactivation).
 -- * `ajustar_estoque` records a shortfall as `perda` only when `p_perda` is set; a surplus is always
