@@ -161,6 +161,8 @@ select is(tests.tentar(format($$update storage.objects set name = %L where name 
 select is(tests.tentar(format($$delete from storage.objects where name like %L$$, :'b' || '/%')), 'ok:0', 'A removes nothing from B''s folder');
 select is(tests.tentar(format($$insert into storage.objects (bucket_id, name) values ('ordem-fotos', %L)$$, :'a' || '/x/nova.jpg')),
           'ok:1', 'A writes under its own folder');
+select alike(tests.tentar(format($$update storage.objects set name = %L where name = %L$$, :'b' || '/x/plantada.jpg', :'a' || '/x/nova.jpg')),
+             'erro:%', 'A cannot move its own file into B''s folder');
 select alike(tests.tentar(format($$insert into storage.objects (bucket_id, name) values ('outro', %L)$$, :'a' || '/x/nova.jpg')),
             'erro:%', 'only the photo bucket is open');
 
