@@ -12,25 +12,15 @@ for b in kelvora kelvora_sonda; do
     [ -x "$build/host/$b" ] || { echo "host bench: falta $build/host/$b" >&2; exit 1; }
 done
 
+# shellcheck source=host/tests/xvfb.sh
+. host/tests/xvfb.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvora-bench.XXXXXX")
-xvfb=
 cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-display=
-for n in 99 98 97 96 95 94 93 92 91 90; do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    display=:$n
-    break
-done
-[ -n "$display" ] || { echo "host bench: nenhuma tela livre em :90-:99" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# Same screen and no window manager, as the reference figures were taken.
+xvfb_start 1280x800x24 "$work/xvfb.log" 99 98 97 96 95 94 93 92 91 90 || exit 1
 
 node host/bench/medir.mjs "$build/host/kelvora" "$build/host/kelvora_sonda" "$work" "${KELVORA_BENCH_RUNS:-8}"

@@ -32,38 +32,15 @@ void on_about(GSimpleAction*, GVariant*, gpointer data) {
                           app::build::kMakerSite, "website-label", app::build::kMakerSiteLabel, nullptr);
 }
 
-void edit(gpointer data, const char* command) {
-    webkit_web_view_execute_editing_command(self(data)->view(), command);
-}
-void on_undo(GSimpleAction*, GVariant*, gpointer d) {
-    edit(d, WEBKIT_EDITING_COMMAND_UNDO);
-}
-void on_redo(GSimpleAction*, GVariant*, gpointer d) {
-    edit(d, WEBKIT_EDITING_COMMAND_REDO);
-}
-void on_cut(GSimpleAction*, GVariant*, gpointer d) {
-    edit(d, WEBKIT_EDITING_COMMAND_CUT);
-}
-void on_copy(GSimpleAction*, GVariant*, gpointer d) {
-    edit(d, WEBKIT_EDITING_COMMAND_COPY);
-}
-void on_paste(GSimpleAction*, GVariant*, gpointer d) {
-    edit(d, WEBKIT_EDITING_COMMAND_PASTE);
-}
-void on_select_all(GSimpleAction*, GVariant*, gpointer d) {
-    edit(d, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+void on_edit(GSimpleAction*, GVariant* command, gpointer data) {
+    webkit_web_view_execute_editing_command(self(data)->view(), g_variant_get_string(command, nullptr));
 }
 
 const GActionEntry kActions[] = {
     {"menu", on_menu, "s", nullptr, nullptr, {}},
+    {"edit", on_edit, "s", nullptr, nullptr, {}},
     {"quit", on_quit, nullptr, nullptr, nullptr, {}},
     {"about", on_about, nullptr, nullptr, nullptr, {}},
-    {"undo", on_undo, nullptr, nullptr, nullptr, {}},
-    {"redo", on_redo, nullptr, nullptr, nullptr, {}},
-    {"cut", on_cut, nullptr, nullptr, nullptr, {}},
-    {"copy", on_copy, nullptr, nullptr, nullptr, {}},
-    {"paste", on_paste, nullptr, nullptr, nullptr, {}},
-    {"select-all", on_select_all, nullptr, nullptr, nullptr, {}},
 };
 
 // Only the program's own pages load in the window; new-window requests for web, mail and phone

@@ -1,5 +1,7 @@
 #include "gtk/menu.hpp"
 
+#include <webkit2/webkit2.h>
+
 namespace kelvora::gtk {
 
 std::string detailed_action(const app::MenuItem& item) {
@@ -9,18 +11,19 @@ std::string detailed_action(const app::MenuItem& item) {
         return "win.menu::" + std::string(item.id);
     case K::Quit:
         return "win.quit";
+    // Editing items act on the web view's focused text: the value is WebKit's command name.
     case K::Undo:
-        return "win.undo";
+        return std::string("win.edit::") + WEBKIT_EDITING_COMMAND_UNDO;
     case K::Redo:
-        return "win.redo";
+        return std::string("win.edit::") + WEBKIT_EDITING_COMMAND_REDO;
     case K::Cut:
-        return "win.cut";
+        return std::string("win.edit::") + WEBKIT_EDITING_COMMAND_CUT;
     case K::Copy:
-        return "win.copy";
+        return std::string("win.edit::") + WEBKIT_EDITING_COMMAND_COPY;
     case K::Paste:
-        return "win.paste";
+        return std::string("win.edit::") + WEBKIT_EDITING_COMMAND_PASTE;
     case K::SelectAll:
-        return "win.select-all";
+        return std::string("win.edit::") + WEBKIT_EDITING_COMMAND_SELECT_ALL;
     case K::About:
         return "win.about";
     case K::Separator:

@@ -7,7 +7,8 @@
 
 namespace kelvora::gtk {
 
-// The window action behind an item: program items are "win.menu::<id>", standard ones "win.<name>".
+// The window action behind an item: program items are "win.menu::<id>", editing ones
+// "win.edit::<WebKit command>", quit and About "win.quit" and "win.about".
 std::string detailed_action(const app::MenuItem& item);
 
 // The menu bar model built from the table, and the plain function-key accelerators of its items.

@@ -14,7 +14,7 @@ afterEach(async () => {
   await encerrarTudo();
 });
 
-test('teclas de função e itens do menu mandam "menu" com o id; Sobre e Sair funcionam', async () => {
+test('teclas de função e itens do menu mandam "menu" com o id; edição, Sobre e Sair funcionam', async () => {
   const perfil = novoPerfil();
   sessao = await Sessao.abrir(perfil, ['--test-page', paginaDeTeste(perfil)]);
   const s = sessao;
@@ -47,6 +47,21 @@ test('teclas de função e itens do menu mandam "menu" com o id; Sobre e Sair fu
     await esperar('menu fechado', () => !menuAberto());
   }
   expect(await recebidos()).toEqual(esperados);
+
+  // Editing items act on the focused field: select all, cut, then paste back.
+  await s.executar(`document.getElementById('campo').focus();`);
+  const campo = () => s.executar<string>(`return document.getElementById('campo').value;`);
+  for (const [setas, valor] of [
+    [['Down', 'Down', 'Down', 'Down', 'Down'], 'texto de teste'],
+    [['Down', 'Down'], ''],
+    [['Down', 'Down', 'Down', 'Down'], 'texto de teste'],
+  ] as const) {
+    teclas(janela, 'alt+e');
+    await esperar('menu Editar aberto', () => menuAberto());
+    teclas(janela, ...setas, 'Return');
+    await esperar(`campo com "${valor}"`, async () => (await campo()) === valor);
+    await esperar('menu fechado', () => !menuAberto());
+  }
 
   teclas(janela, 'alt+j');
   await esperar('menu Ajuda aberto', () => menuAberto());

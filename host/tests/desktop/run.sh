@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Desktop end-to-end suite: the real program under its own Xvfb (with a window manager) and
-# WebKitWebDriver, JUnit to "$KELVORA_RESULTS/desktop.xml".
+# WebKitWebDriver, JUnit to "$KELVORA_RESULTS/desktop.xml". Extra arguments go to Vitest.
 #   KELVORA_BUILD_DIR  build tree holding host/kelvora (default: build)
 set -uo pipefail
 cd "$(dirname "$0")/../../.."
@@ -13,29 +13,19 @@ if [ ! -x "$KELVORA_BIN" ]; then
     exit 1
 fi
 
+# shellcheck source=host/tests/xvfb.sh
+. host/tests/xvfb.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvora-desktop.XXXXXX")
-pids=()
 cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    wait 2>/dev/null
+    [ -n "${openbox_pid:-}" ] && kill "$openbox_pid" 2>/dev/null
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A free display in :90-:99.
-display=
-for n in 90 91 92 93 94 95 96 97 98 99; do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    display=:$n
-    break
-done
-[ -n "$display" ] || { echo "desktop: nenhuma tela livre em :90-:99" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_start 1920x1080x24 "$work/xvfb.log" 90 91 92 93 94 95 96 97 98 99 || exit 1
 openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
+openbox_pid=$!
 for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
 # Test environment only: no accessibility bus, settings in memory, the lighter renderer under Xvfb.
