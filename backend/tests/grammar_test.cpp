@@ -202,3 +202,9 @@ TEST(Query, HugeValuesStayValues) {
     ASSERT_TRUE(std::holds_alternative<Query>(r));
     EXPECT_EQ(std::get<Query>(r).filters[0].second.value.size(), huge.size());
 }
+
+TEST(Query, RefusesNulBytes) {
+    // libpq would silently cut the value at the NUL.
+    EXPECT_TRUE(std::holds_alternative<ParseError>(parse_query({{"nome", std::string("eq.a\0b", 6)}})));
+    EXPECT_TRUE(std::holds_alternative<ParseError>(parse_query({{"select", std::string("a:\0x", 4)}})));
+}

@@ -353,6 +353,9 @@ Parsed<Query> parse_query(const std::vector<std::pair<std::string, std::string>>
     Query q;
     q.select = {SelectItem{SelectItem::Kind::Star, "*", {}, {}, {}, false, {}}};
     for (auto& [key, value] : params) {
+        // PostgreSQL text holds no NUL, and libpq would cut the value there.
+        if (key.find('\0') != std::string::npos || value.find('\0') != std::string::npos)
+            return error("\"failed to parse query string\"", "NUL characters are not allowed");
         if (key == "select") {
             auto s = parse_select(value);
             if (auto* e = std::get_if<ParseError>(&s)) return *e;
