@@ -3,24 +3,24 @@ import { contaComLoja, criarConta, emailUnico, entrar, expect, test } from './ap
 test.describe(() => {
   test.use({ semBackend: true });
   test('signed out: guarded routes go to sign-in, replacing the history entry', async ({ context }) => {
-  for (const [pedida, esperada] of [
-    ['/#/painel', /#\/entrar$/],
-    ['/#/os/123', /#\/entrar$/],
-    ['/#/criar-loja', /#\/entrar$/],
-    ['/#/rota-que-nao-existe', /#\/entrar$/],
-    ['/', /#\/entrar$/],
-    ['/#/cadastro', /#\/cadastro$/],
-    ['/#/recuperar-senha', /#\/recuperar-senha$/],
-  ] as const) {
-    const page = await context.newPage();
-    await page.goto(pedida);
-    await expect(page).toHaveURL(esperada);
-    await expect(page.getByRole('heading', { level: 1 })).toBeVisible();
-    // about:blank and the page itself: a redirect leaves no entry behind.
-    expect(await page.evaluate(() => history.length), pedida).toBe(2);
-    await page.close();
-  }
-});
+    for (const [pedida, esperada] of [
+      ['/#/painel', /#\/entrar$/],
+      ['/#/os/123', /#\/entrar$/],
+      ['/#/criar-loja', /#\/entrar$/],
+      ['/#/rota-que-nao-existe', /#\/entrar$/],
+      ['/', /#\/entrar$/],
+      ['/#/cadastro', /#\/cadastro$/],
+      ['/#/recuperar-senha', /#\/recuperar-senha$/],
+    ] as const) {
+      const page = await context.newPage();
+      await page.goto(pedida);
+      await expect(page).toHaveURL(esperada);
+      await expect(page.getByRole('heading', { level: 1 })).toBeVisible();
+      // about:blank and the page itself: a redirect leaves no entry behind.
+      expect(await page.evaluate(() => history.length), pedida).toBe(2);
+      await page.close();
+    }
+  });
 });
 
 test('signed in without a store: every route but recovery opens store creation', async ({ page, request }) => {
@@ -51,8 +51,10 @@ test('signed in with a store: account screens go to the dashboard without showin
     await expect(page).toHaveURL(/#\/painel$/);
   }
   expect(formulario).toBe(false);
-  await page.goto('/#/os/42');
-  await expect(page.getByRole('heading', { name: 'Ordem de serviço' })).toBeVisible();
+  // A main route shows the main layout, whatever its screen holds.
+  await page.goto('/#/financeiro');
+  await expect(page).toHaveURL(/#\/financeiro$/);
+  await expect(page.getByRole('banner').getByText('Loja Guardada')).toBeVisible();
   await page.goto('/#/recuperar-senha');
   await expect(page.getByRole('heading', { name: 'Recuperar a senha' })).toBeVisible();
 

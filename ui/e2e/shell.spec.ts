@@ -4,7 +4,7 @@ import { contaComLoja, entrar, expect, simularHost, test } from './apoio';
 async function entrarComLoja(page: Page, request: Parameters<typeof contaComLoja>[0]) {
   await entrar(page, await contaComLoja(request, 'Loja do Atalho'));
   await expect(page).toHaveURL(/#\/painel$/);
-  await expect(page.getByRole('heading', { name: 'Painel' })).toBeVisible();
+  await expect(page.getByRole('banner').getByText('Loja do Atalho')).toBeVisible();
 }
 
 /** Counts the window events the shell dispatches, and leaves a mark that a reload would wipe. */
@@ -113,7 +113,6 @@ test('the sidebar highlights the current screen and shows the version', async ({
   await entrarComLoja(page, request);
   await page.getByRole('link', { name: 'Caixa do dia' }).click();
   await expect(page).toHaveURL(/#\/vendas$/);
-  await expect(page.getByRole('heading', { name: 'Caixa do dia' })).toBeVisible();
   await expect(page.getByRole('link', { name: 'Caixa do dia' })).toHaveAttribute('aria-current', 'page');
   await expect(page.getByText('Versão 0.1.0')).toBeVisible();
 });

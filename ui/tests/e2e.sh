@@ -42,7 +42,7 @@ esperar http://127.0.0.1:5173/ || { echo "page server did not start on 5173" >&2
 
 # The server with e-mail confirmation on, for the sign-up that must be confirmed first.
 export KELVORA_E2E_CONFIRMACAO_URL=http://127.0.0.1:54336
-if [ -x build/backend/kelvora-server ]; then
+if [ -x "${KELVORA_SERVER_BIN:-build/backend/kelvora-server}" ]; then
     caixa=$(mktemp -d)
     temporarios+=("$caixa")
     KELVORA_LISTEN=127.0.0.1:54336 KELVORA_EMAIL_CONFIRMATION=on KELVORA_MAIL_DIR="$caixa" \
