@@ -1,12 +1,14 @@
 // Start-up and memory of the program against a bare WebKitGTK window, in one interleaved series.
-//   node medir.mjs <kelvora> <sonda> <work dir> <runs>
+//   node medir.mjs <kelvora> <sonda> <bare page folder> <work dir> <runs>
+// Three programs: the bare WebKitGTK probe, the program on a bare page (its own cost), and the program
+// on its real page.
 // Time: from spawn to the first screen painted. Memory: after that plus a settle second, RSS and PSS
 // summed over the process and its children (the web and network processes).
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [programa, sonda, trabalho, voltasTexto] = process.argv.slice(2);
+const [programa, sonda, paginaMinima, trabalho, voltasTexto] = process.argv.slice(2);
 const voltas = Number(voltasTexto ?? 8);
 
 // Baseline from the platform notes (bare WebKitGTK probe, same VM type), by renderer.
@@ -97,6 +99,7 @@ for (let i = 0; i < voltas; i++) {
   for (const [nome, env] of Object.entries(configuracoes)) {
     for (const [quem, binario, args] of [
       ['sonda', sonda, (m) => [m]],
+      ['kelvora-vazio', programa, (m) => ['--marks', m, '--test-page', paginaMinima]],
       ['kelvora', programa, (m) => ['--marks', m]],
     ]) {
       const r = await medir(binario, args, env, `${nome}-${quem}`);
@@ -109,13 +112,13 @@ const linhas = [];
 const f = (x, d = 0) => (Number.isFinite(x) ? x.toFixed(d) : '—');
 linhas.push(`Kelvora desktop host benchmark — ${voltas} interleaved runs, ${frio ? 'cold' : 'warm'} page cache, Xvfb, no WM`);
 linhas.push('');
-linhas.push('config            program   main ms  loaded ms  first screen ms  RSS MiB  PSS MiB');
+linhas.push('config            program        main ms  loaded ms  first screen ms  RSS MiB  PSS MiB');
 const resumo = {};
 for (const [nome, porQuem] of Object.entries(resultados)) {
   for (const [quem, rs] of Object.entries(porQuem)) {
     const m = { main: mediana(rs.map((r) => r.main)), carregada: mediana(rs.map((r) => r.carregada)), tela: mediana(rs.map((r) => r.tela)), rss: mediana(rs.map((r) => r.rss)), pss: mediana(rs.map((r) => r.pss)) };
     (resumo[nome] ??= {})[quem] = m;
-    linhas.push(`${nome.padEnd(17)} ${quem.padEnd(9)} ${f(m.main).padStart(7)}  ${f(m.carregada).padStart(9)}  ${f(m.tela).padStart(15)}  ${f(m.rss).padStart(7)}  ${f(m.pss).padStart(7)}`);
+    linhas.push(`${nome.padEnd(17)} ${quem.padEnd(14)} ${f(m.main).padStart(7)}  ${f(m.carregada).padStart(9)}  ${f(m.tela).padStart(15)}  ${f(m.rss).padStart(7)}  ${f(m.pss).padStart(7)}`);
   }
 }
 linhas.push('');
@@ -124,8 +127,10 @@ for (const [nome, m] of Object.entries(resumo)) {
   const ref = referencia[nome];
   const k = m.kelvora;
   const s = m.sonda;
+  const v = m['kelvora-vazio'];
   linhas.push(`${nome}: vs documented baseline ${f(k.tela / (frio ? ref.frio : ref.morno), 2)} / ${f(k.pss / ref.pss, 2)} / ${f(k.rss / ref.rss, 2)};` +
-    ` vs bare probe in this run ${f(k.tela / s.tela, 2)} / ${f(k.pss / s.pss, 2)} / ${f(k.rss / s.rss, 2)}`);
+    ` vs bare probe in this run ${f(k.tela / s.tela, 2)} / ${f(k.pss / s.pss, 2)} / ${f(k.rss / s.rss, 2)};` +
+    ` program on a bare page vs bare probe ${f(v.tela / s.tela, 2)} / ${f(v.pss / s.pss, 2)} / ${f(v.rss / s.rss, 2)}`);
 }
 const texto = linhas.join('\n');
 console.log(texto);

@@ -23,4 +23,4 @@ trap cleanup EXIT
 # Same screen and no window manager, as the reference figures were taken.
 xvfb_start 1280x800x24 "$work/xvfb.log" 99 98 97 96 95 94 93 92 91 90 || exit 1
 
-node host/bench/medir.mjs "$build/host/kelvora" "$build/host/kelvora_sonda" "$work" "${KELVORA_BENCH_RUNS:-8}"
+node host/bench/medir.mjs "$build/host/kelvora" "$build/host/kelvora_sonda" "$root/host/bench/pagina-minima" "$work" "${KELVORA_BENCH_RUNS:-8}"

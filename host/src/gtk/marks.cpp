@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kFirstScreenScript = R"js((() => {
   const medir = () => requestAnimationFrame(() => requestAnimationFrame(() =>
     window.webkit.messageHandlers.kelvoraMarca.postMessage('primeira-tela')));
-  const pronto = () => (document.getElementById('root')?.childElementCount ?? 0) > 0;
+  const pronto = () => document.getElementById('root')?.hasChildNodes() ?? false;
   const observador = new MutationObserver(() => {
     if (pronto()) { observador.disconnect(); medir(); }
   });
