@@ -36,7 +36,9 @@ Response dispatch(const Request& req, Context& ctx) {
     if (req.method == "OPTIONS") return preflight(req);
     std::string_view sub;
     if (under(req.path, "/auth/v1", sub)) {
-        if (!auth::is_open_path(sub))
+        // Health answers without a key too (the start-up scripts poll it bare); a wrong key is still refused.
+        bool bare_health = sub == "health" && !req.header("apikey") && !req.param("apikey");
+        if (!auth::is_open_path(sub) && !bare_health)
             if (auto refused = check_api_key(req, ctx.settings())) return *refused;
         return auth::handle(req, ctx, sub);
     }

@@ -247,10 +247,14 @@ describe('limits', () => {
     expect(error).toMatchObject({ status: 429, message: 'Request rate limit reached' });
   });
 
-  it('answers 5xx-free health with the key and 401 without it', async () => {
+  it('answers health with the key or bare, and refuses a wrong key', async () => {
     expect((await bruto('/auth/v1/health', {}, 'limites')).status).toBe(200);
-    const r = await fetch(url('limites') + '/auth/v1/health');
+    expect((await fetch(url('limites') + '/auth/v1/health')).status).toBe(200);
+    const r = await fetch(url('limites') + '/auth/v1/health', { headers: { apikey: 'sb_publishable_errada' } });
     expect(r.status).toBe(401);
-    expect(await r.json()).toMatchObject({ message: 'No API key found in request' });
+    expect(await r.json()).toMatchObject({ message: 'Invalid API key' });
+    const signup = await fetch(url('limites') + '/auth/v1/signup', { method: 'POST', body: '{}' });
+    expect(signup.status).toBe(401);
+    expect(await signup.json()).toMatchObject({ message: 'No API key found in request' });
   });
 });
