@@ -191,6 +191,22 @@ describe('password recovery by code', () => {
   });
 });
 
+describe('PKCE client (as the page runs it)', () => {
+  it('signs up with a session and recovers by the typed code', async () => {
+    const c = cliente('main', 'pkce');
+    const email = emailNovo();
+    const up = await c.auth.signUp({ email, password: SENHA, options: { data: { nome: 'Pk' } } });
+    expect(up.error).toBeNull();
+    expect(up.data.session).toBeTruthy();
+    const r = cliente('main', 'pkce');
+    expect((await r.auth.resetPasswordForEmail(email)).error).toBeNull();
+    const code = codigoDe(await esperar(() => mensagens('main', email)[0]));
+    const v = await r.auth.verifyOtp({ email, token: code, type: 'recovery' });
+    expect(v.error).toBeNull();
+    expect((await r.auth.updateUser({ password: 'depois-do-codigo' })).error).toBeNull();
+  });
+});
+
 describe('e-mail confirmation on', () => {
   it('signs up without a session, refuses sign-in until the mailed link is opened', async () => {
     const c = cliente('confirma');

@@ -56,3 +56,9 @@ create function public.p_escreve() returns int language sql volatile
   as $$ insert into public.p_autores (nome) values ('escrito por função estável') returning id $$;
 create function public.p_tags(p_tags text[]) returns int language sql immutable as $$ select cardinality(p_tags) $$;
 grant execute on all functions in schema public to anon, authenticated;
+create function public.p_dorme(p_ms int) returns int language plpgsql volatile as $$
+begin
+  perform pg_sleep(p_ms / 1000.0);
+  return p_ms;
+end $$;
+grant execute on function public.p_dorme(int) to anon, authenticated;

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { randomUUID } from 'node:crypto';
 
 export const KEY = 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
-export const PORTS = { main: 54331, confirma: 54332, limites: 54333 } as const;
+export const PORTS = { main: 54331, confirma: 54332, limites: 54333, parada: 54334 } as const;
 export type Instancia = keyof typeof PORTS;
 
 export const url = (i: Instancia = 'main') => `http://127.0.0.1:${PORTS[i]}`;
@@ -14,10 +14,11 @@ const dir = () => process.env.PROTO_DIR ?? '';
 // Node 20 has no WebSocket: realtime gets an inert transport (the cases never subscribe).
 class SemWebSocket {}
 
-export function cliente(i: Instancia = 'main'): SupabaseClient {
+export function cliente(i: Instancia = 'main', flowType: 'implicit' | 'pkce' = 'implicit'): SupabaseClient {
   const memoria = new Map<string, string>();
   return createClient(url(i), KEY, {
     auth: {
+      flowType,
       autoRefreshToken: false,
       persistSession: true,
       detectSessionInUrl: false,
