@@ -1,9 +1,9 @@
 import { useState, type FormEvent } from 'react';
-import { Link, useNavigate } from 'react-router-dom';
+import { useNavigate } from 'react-router-dom';
 import { backend } from '../backend';
 import { traduzirErro } from '../erros';
 import { Alerta, Botao, Campo } from '../kit';
-import { MolduraConta } from './MolduraConta';
+import { LinkConta, MolduraConta } from './MolduraConta';
 import { validarCadastro, type Erros } from './validacao';
 
 export function Cadastro() {
@@ -46,9 +46,7 @@ export function Cadastro() {
         titulo="Confirme o e-mail"
         descricao="Falta um passo para liberar o acesso"
         rodape={
-          <Link to="/entrar" className="font-medium text-acento hover:underline">
-            Voltar para entrar
-          </Link>
+          <LinkConta para="/entrar">Voltar para entrar</LinkConta>
         }
       >
         <Alerta tom="alerta">
@@ -66,9 +64,7 @@ export function Cadastro() {
       rodape={
         <>
           já tem conta?{' '}
-          <Link to="/entrar" className="font-medium text-acento hover:underline">
-            entrar
-          </Link>
+          <LinkConta para="/entrar">entrar</LinkConta>
         </>
       }
     >

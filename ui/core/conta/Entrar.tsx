@@ -5,7 +5,7 @@ import { CHAVE_ULTIMO_EMAIL } from '../config';
 import { CampoSenha } from '../CampoSenha';
 import { traduzirErro } from '../erros';
 import { Alerta, Botao, Campo } from '../kit';
-import { MolduraConta } from './MolduraConta';
+import { LinkConta, MolduraConta } from './MolduraConta';
 import { validarEntrada, type Erros } from './validacao';
 
 function lerUltimoEmail(): string {
@@ -56,9 +56,7 @@ export function Entrar() {
       rodape={
         <>
           Ainda não tem conta?{' '}
-          <Link to="/cadastro" className="font-medium text-acento hover:underline">
-            Criar agora
-          </Link>
+          <LinkConta para="/cadastro">Criar agora</LinkConta>
         </>
       }
     >

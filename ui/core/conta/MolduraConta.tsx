@@ -1,4 +1,5 @@
 import { useEffect, useState, type ReactNode } from 'react';
+import { Link } from 'react-router-dom';
 import { CONFIG, MARCA } from '../config';
 import { LinkExterno } from '../LinkExterno';
 import { Marca } from '../Marca';
@@ -77,5 +78,14 @@ export function MolduraConta({ titulo, descricao, rodape, children }: PropsMoldu
         </main>
       </div>
     </div>
+  );
+}
+
+/** A link between account screens, as the frames' footers show it. */
+export function LinkConta({ para, children }: { para: string; children: ReactNode }) {
+  return (
+    <Link to={para} className="font-medium text-acento hover:underline">
+      {children}
+    </Link>
   );
 }

@@ -1,10 +1,10 @@
 import { useState, type FormEvent } from 'react';
-import { Link, useNavigate } from 'react-router-dom';
+import { useNavigate } from 'react-router-dom';
 import { backend } from '../backend';
 import { CampoSenha } from '../CampoSenha';
 import { traduzirErro } from '../erros';
 import { Alerta, Botao, Campo } from '../kit';
-import { MolduraConta } from './MolduraConta';
+import { LinkConta, MolduraConta } from './MolduraConta';
 import { limparCodigo, validarTrocaDeSenha, type Erros } from './validacao';
 
 type Passo = 'pedir' | 'codigo' | 'pronto';
@@ -65,9 +65,7 @@ export function RecuperarSenha() {
   }
 
   const voltar = (
-    <Link to="/entrar" className="font-medium text-acento hover:underline">
-      Voltar para o login
-    </Link>
+    <LinkConta para="/entrar">Voltar para o login</LinkConta>
   );
 
   if (passo === 'pronto') {
