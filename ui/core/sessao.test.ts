@@ -100,6 +100,22 @@ describe('session store', () => {
     expect(s.obter().carregando).toBe(true);
   });
 
+  it('an account without a store is not sent to the loading screen by a refresh either', async () => {
+    const f = clienteFalso();
+    const s = criarSessaoStore(f.cliente);
+    s.iniciar();
+    f.notificar('SIGNED_IN', sessaoDe('novo'));
+    await esperarLeituras();
+    expect(s.obter()).toMatchObject({ carregando: false, usuario: null });
+    f.notificar('TOKEN_REFRESHED', sessaoDe('novo'));
+    f.notificar('SIGNED_IN', sessaoDe('novo'));
+    expect(s.obter().carregando).toBe(false);
+    f.notificar('SIGNED_OUT', null);
+    await esperarLeituras();
+    f.notificar('SIGNED_IN', sessaoDe('outro'));
+    expect(s.obter().carregando).toBe(true);
+  });
+
   it('a failed user read keeps what was loaded; a failed store read leaves the store absent', async () => {
     const f = clienteFalso();
     const s = criarSessaoStore(f.cliente);

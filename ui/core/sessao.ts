@@ -69,7 +69,10 @@ export function criarSessaoStore(cliente: ClienteSessao): SessaoStore {
 
   function iniciar() {
     const { data } = cliente.auth.onAuthStateChange((_evento, sessao) => {
-      const outraPessoa = sessao !== null && estado.usuario?.id !== sessao.user.id;
+      // The same person (a token refresh, the page shown again) keeps the screen, store or not: only
+      // the loaded user row would lose a half-filled store form to the loading screen on every refresh.
+      const idAnterior = estado.usuario?.id ?? estado.sessao?.user.id;
+      const outraPessoa = sessao !== null && idAnterior !== sessao.user.id;
       definir(outraPessoa ? { sessao, carregando: true } : { sessao });
       // The client awaits this callback while holding its own lock: a backend call made from here
       // would wait on that lock forever, so the profile is read once the callback has returned.
