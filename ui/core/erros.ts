@@ -5,7 +5,7 @@ export const MENSAGEM_BANCO_ANTIGO =
 const SEM_PERMISSAO = 'Sem permissão para esta operação';
 
 /** Tried in order; the first pattern that matches the message gives the text. */
-export const TRADUCOES: ReadonlyArray<readonly [RegExp, string]> = [
+const TRADUCOES: ReadonlyArray<readonly [RegExp, string]> = [
   [/invalid login credentials/i, 'E-mail ou senha incorretos'],
   [/email not confirmed/i, 'Confirme o e-mail antes de entrar'],
   [/user already registered|already been registered/i, 'Já existe conta com esse e-mail'],
