@@ -11,7 +11,8 @@ export KELVORA_BENCH_DB=${KELVORA_BENCH_DB:-kelvora_bench_ordens}
 export VITE_BACKEND_URL=http://127.0.0.1:54341
 export KELVORA_BENCH_PAGINA=http://127.0.0.1:5193
 
-[ -x build/backend/kelvora-server ] || { echo "build/backend/kelvora-server is missing; run make build" >&2; exit 1; }
+servidor=${KELVORA_SERVER:-build/backend/kelvora-server}
+[ -x "$servidor" ] || { echo "$servidor is missing; run make build" >&2; exit 1; }
 scripts/db.sh fresh "$KELVORA_BENCH_DB" >/dev/null || exit 1
 
 temp=$(mktemp -d)
@@ -23,21 +24,22 @@ encerrar() {
 }
 trap encerrar EXIT
 
-esperar() {
+esperar() { # URL [curl options]
     local i
-    for i in $(seq 1 150); do curl -fs -o /dev/null "$1" && return 0; sleep 0.1; done
+    for i in $(seq 1 600); do curl -fs -o /dev/null "$@" && return 0; sleep 0.1; done
     echo "$1 did not answer" >&2
     return 1
 }
 
 KELVORA_LISTEN=127.0.0.1:54341 KELVORA_DB_NAME=$KELVORA_BENCH_DB KELVORA_CORS_ORIGINS=$KELVORA_BENCH_PAGINA \
-    KELVORA_RATE_PER_ADDRESS=100000 scripts/server.sh >"$temp/servidor.log" 2>&1 &
+    KELVORA_RATE_PER_ADDRESS=100000 "$servidor" >"$temp/servidor.log" 2>&1 &
 pids+=($!)
-esperar "$VITE_BACKEND_URL/auth/v1/health" || exit 1
+esperar "$VITE_BACKEND_URL/auth/v1/health" -H "apikey: ${VITE_PUBLISHABLE_KEY:-sb_publishable_kelvoraLocal_0123456789abcdefgh}" || exit 1
 
-npx vite build --config ui/vite.config.ts --outDir "$temp/pagina" --logLevel warn || exit 1
-npx vite preview --config ui/vite.config.ts --outDir "$temp/pagina" --port 5193 --strictPort --logLevel warn &
+npx vite build --config ui/vite.config.ts --outDir "$temp/pagina" --logLevel warn --bypass-lock || exit 1
+node_modules/.bin/vite preview --config ui/vite.config.ts --outDir "$temp/pagina" --port 5193 --strictPort --logLevel warn --bypass-lock \
+    >"$temp/pagina.log" 2>&1 &
 pids+=($!)
-esperar "$KELVORA_BENCH_PAGINA/" || exit 1
+esperar "$KELVORA_BENCH_PAGINA/" || { cat "$temp/pagina.log" >&2; exit 1; }
 
 node ui/bench/ordens.mjs | tee "$resultados/ui-ordens.txt"

@@ -1,5 +1,4 @@
 import { memo } from 'react';
-import { Link } from 'react-router-dom';
 import { ChevronRight, MessageCircle } from 'lucide-react';
 import { aoClicarExterno } from '../../core/host';
 import { SeletorStatus } from '../componentes/SeletorStatus';
@@ -10,11 +9,13 @@ interface Props {
   ordem: OrdemQuadro;
   whatsApp: string | null;
   onMover: (ordem: OrdemQuadro, status: StatusOrdem) => void;
+  /** One navigation callback for every row: a router link per row costs on a 2,000-row list. */
+  onAbrir: (id: string) => void;
   depoisDoStatus?: React.ReactNode;
 }
 
 /** Status selector, WhatsApp and open, for a row of the list or a card. */
-export const AcoesOrdem = memo(function AcoesOrdem({ ordem, whatsApp, onMover, depoisDoStatus }: Props) {
+export const AcoesOrdem = memo(function AcoesOrdem({ ordem, whatsApp, onMover, onAbrir, depoisDoStatus }: Props) {
   return (
     <div className="flex items-center justify-end gap-1.5">
       <SeletorStatus
@@ -34,14 +35,15 @@ export const AcoesOrdem = memo(function AcoesOrdem({ ordem, whatsApp, onMover, d
           <MessageCircle size={16} />
         </a>
       )}
-      <Link
-        to={`/os/${ordem.id}`}
+      <button
+        type="button"
+        onClick={() => onAbrir(ordem.id)}
         title={`Abrir a OS ${ordem.numero}`}
         aria-label={`Abrir a OS ${ordem.numero}`}
         className="inline-flex h-8 w-8 items-center justify-center rounded-md text-texto-fraco hover:bg-superficie-hover"
       >
         <ChevronRight size={16} />
-      </Link>
+      </button>
     </div>
   );
 });

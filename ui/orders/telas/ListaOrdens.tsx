@@ -13,7 +13,10 @@ interface Props {
   larga: boolean;
   whatsApp: (ordem: OrdemQuadro) => string | null;
   onMover: (ordem: OrdemQuadro, status: StatusOrdem) => void;
+  onAbrir: (id: string) => void;
 }
+
+type PropsLinha = { ordem: OrdemQuadro; whatsApp: string | null } & Pick<Props, 'onMover' | 'onAbrir'>;
 
 function MarcaPago({ ordem }: { ordem: OrdemQuadro }) {
   const marca = marcaPago(ordem);
@@ -21,7 +24,7 @@ function MarcaPago({ ordem }: { ordem: OrdemQuadro }) {
   return <span className={`ml-1 text-xs ${marca.tom === 'ok' ? 'text-ok' : 'text-erro'}`}>{marca.texto}</span>;
 }
 
-const Linha = memo(function Linha({ ordem, whatsApp, onMover }: { ordem: OrdemQuadro; whatsApp: string | null; onMover: Props['onMover'] }) {
+const Linha = memo(function Linha({ ordem, whatsApp, onMover, onAbrir }: PropsLinha) {
   const atrasada = estaAtrasada(ordem);
   return (
     <tr data-ordem={ordem.numero} className="border-t border-borda even:bg-superficie-alta">
@@ -30,9 +33,9 @@ const Linha = memo(function Linha({ ordem, whatsApp, onMover }: { ordem: OrdemQu
           {ordem.numero}
         </Link>
       </td>
-      <td className="px-3 py-2">{ordem.cliente?.nome ?? '—'}</td>
-      <td className="px-3 py-2">{linhaAparelho(ordem.aparelho) ?? '—'}</td>
-      <td className="max-w-56 truncate px-3 py-2 text-texto-fraco">{ordem.defeito_relatado}</td>
+      <td className="truncate px-3 py-2">{ordem.cliente?.nome ?? '—'}</td>
+      <td className="truncate px-3 py-2">{linhaAparelho(ordem.aparelho) ?? '—'}</td>
+      <td className="truncate px-3 py-2 text-texto-fraco">{ordem.defeito_relatado}</td>
       <td className="px-3 py-2 whitespace-nowrap">{formatarData(ordem.data_entrada)}</td>
       <td className={`px-3 py-2 whitespace-nowrap ${atrasada ? 'text-erro' : ''}`}>
         {formatarData(ordem.data_previsao)}
@@ -46,13 +49,13 @@ const Linha = memo(function Linha({ ordem, whatsApp, onMover }: { ordem: OrdemQu
         <MarcaPago ordem={ordem} />
       </td>
       <td className="px-3 py-1.5">
-        <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} />
+        <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} />
       </td>
     </tr>
   );
 });
 
-const Cartao = memo(function Cartao({ ordem, whatsApp, onMover }: { ordem: OrdemQuadro; whatsApp: string | null; onMover: Props['onMover'] }) {
+const Cartao = memo(function Cartao({ ordem, whatsApp, onMover, onAbrir }: PropsLinha) {
   const atrasada = estaAtrasada(ordem);
   return (
     <li data-ordem={ordem.numero} className="rounded-lg border border-borda bg-superficie p-3">
@@ -72,43 +75,44 @@ const Cartao = memo(function Cartao({ ordem, whatsApp, onMover }: { ordem: Ordem
       </div>
       <p className="mt-1 truncate text-sm text-texto-fraco">{ordem.defeito_relatado}</p>
       <div className="mt-2">
-        <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} depoisDoStatus={<MarcaPago ordem={ordem} />} />
+        <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} depoisDoStatus={<MarcaPago ordem={ordem} />} />
       </div>
     </li>
   );
 });
 
 /** The list view: a table on wide windows, cards on narrow ones, in load order. */
-export function ListaOrdens({ ordens, larga, whatsApp, onMover }: Props) {
+export function ListaOrdens({ ordens, larga, whatsApp, onMover, onAbrir }: Props) {
   if (ordens.length === 0) return <p className="py-10 text-center text-texto-fraco">Nenhuma OS neste filtro.</p>;
   if (!larga) {
     return (
       <ul className="flex flex-col gap-2">
         {ordens.map((o) => (
-          <Cartao key={o.id} ordem={o} whatsApp={whatsApp(o)} onMover={onMover} />
+          <Cartao key={o.id} ordem={o} whatsApp={whatsApp(o)} onMover={onMover} onAbrir={onAbrir} />
         ))}
       </ul>
     );
   }
   return (
     <div className="overflow-x-auto rounded-lg border border-borda bg-superficie">
-      <table className="w-full text-sm">
+      {/* Fixed layout: widths come from the header, so 2,000 rows are laid out without measuring each. */}
+      <table className="w-full min-w-[64rem] table-fixed text-sm">
         <thead className="bg-superficie-alta text-left text-xs tracking-wide text-texto-fraco uppercase">
           <tr>
-            <th className="px-3 py-2 font-medium">Nº</th>
+            <th className="w-16 px-3 py-2 font-medium">Nº</th>
             <th className="px-3 py-2 font-medium">Cliente</th>
             <th className="px-3 py-2 font-medium">Aparelho</th>
             <th className="px-3 py-2 font-medium">Defeito</th>
-            <th className="px-3 py-2 font-medium">Entrada</th>
-            <th className="px-3 py-2 font-medium">Previsão</th>
-            <th className="px-3 py-2 font-medium">Status</th>
-            <th className="px-3 py-2 text-right font-medium">Valor</th>
-            <th className="px-3 py-2 text-right font-medium">Ações</th>
+            <th className="w-28 px-3 py-2 font-medium">Entrada</th>
+            <th className="w-40 px-3 py-2 font-medium">Previsão</th>
+            <th className="w-36 px-3 py-2 font-medium">Status</th>
+            <th className="w-40 px-3 py-2 text-right font-medium">Valor</th>
+            <th className="w-64 px-3 py-2 text-right font-medium">Ações</th>
           </tr>
         </thead>
         <tbody>
           {ordens.map((o) => (
-            <Linha key={o.id} ordem={o} whatsApp={whatsApp(o)} onMover={onMover} />
+            <Linha key={o.id} ordem={o} whatsApp={whatsApp(o)} onMover={onMover} onAbrir={onAbrir} />
           ))}
         </tbody>
       </table>

@@ -8,7 +8,7 @@ import { CampoBusca } from '../componentes/CampoBusca';
 import { DialogoEntrega } from '../componentes/DialogoEntrega';
 import { useTelaLarga } from '../componentes/useTelaLarga';
 import { Alerta, Botao } from '../kit';
-import { MARCA_BUSCA, MARCA_LISTA, MARCA_QUADRO, MARCA_TECLA, marcar } from '../quadro/marcas';
+import { MARCA_BUSCA, MARCA_LISTA, MARCA_QUADRO, MARCA_TECLA, marcar, marcarAposPintar } from '../quadro/marcas';
 import { whatsAppPronto } from '../quadro/mensagemPronto';
 import { useQuadro } from '../quadro/useQuadro';
 import { filtrarOrdens, ordemParaAbrir } from '../regras/busca';
@@ -49,9 +49,9 @@ export function OrdensTela() {
   const contagem = useMemo(() => contarPorStatus(buscadas), [buscadas]);
   const daAba = useMemo(() => (aba ? buscadas.filter((o) => o.status === aba) : buscadas), [buscadas, aba]);
 
-  // Rendered: after React committed the DOM for new data, a view switch or a search.
-  useLayoutEffect(() => marcar(visao === 'tabela' ? MARCA_LISTA : MARCA_QUADRO), [quadro.ordens, visao]);
-  useLayoutEffect(() => marcar(MARCA_BUSCA), [busca]);
+  // Rendered and painted: new data, a view switch or a search.
+  useLayoutEffect(() => marcarAposPintar(visao === 'tabela' ? MARCA_LISTA : MARCA_QUADRO), [quadro.ordens, visao]);
+  useLayoutEffect(() => marcarAposPintar(MARCA_BUSCA), [busca]);
 
   const { mover, recarregar } = quadro;
   const onMover = useCallback(
@@ -80,6 +80,7 @@ export function OrdensTela() {
     return true;
   }
 
+  const onAbrir = useCallback((id: string) => navigate(`/os/${id}`), [navigate]);
   const whatsApp = useCallback((o: OrdemQuadro) => whatsAppPronto(o, tenant), [tenant]);
 
   function aoTeclar(e: React.KeyboardEvent<HTMLInputElement>) {
@@ -152,7 +153,7 @@ export function OrdensTela() {
             ))}
           </nav>
           <div className="min-h-0 flex-1 overflow-y-auto">
-            <ListaOrdens ordens={daAba} larga={larga} whatsApp={whatsApp} onMover={onMover} />
+            <ListaOrdens ordens={daAba} larga={larga} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} />
           </div>
         </>
       ) : (
