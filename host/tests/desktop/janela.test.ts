@@ -1,5 +1,5 @@
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { afterEach, describe, expect, test } from 'vitest';
 import { esperar } from './lib/espera';
 import { barramento, encerrarTudo, iniciar, lerEstado, novoPerfil } from './lib/programa';
@@ -26,8 +26,15 @@ describe('janela principal', () => {
     expect(janelas(KELVORA)).toEqual([]);
   });
 
-  test('a primeira abertura fica centrada, com 1280 × 800 por dentro e o título Kelvora', async () => {
+  test.each([
+    ['num perfil novo', undefined],
+    ['com o arquivo de estado ilegível', '{"main": {"width": 900, "hei'],
+  ])('a primeira abertura %s fica centrada, com 1280 × 800 por dentro e o título Kelvora', async (_, estado) => {
     const perfil = novoPerfil();
+    if (estado !== undefined) {
+      mkdirSync(dirname(perfil.arquivoDeEstado), { recursive: true });
+      writeFileSync(perfil.arquivoDeEstado, estado);
+    }
     iniciar(perfil);
     const id = await janelaVisivel();
     const g = geometria(id);
