@@ -1,8 +1,5 @@
 // Prints the SQL the server would run for GET /rest/v1/<table>?<query>, parameters inlined as
 // literals, so that pgbench can run exactly the same statement straight on PostgreSQL.
-#include <iostream>
-#include <string>
-
 #include "api/error.hpp"
 #include "db/pool.hpp"
 #include "http/url.hpp"
@@ -10,6 +7,9 @@
 #include "rest/plan.hpp"
 #include "rest/schema_cache.hpp"
 #include "rest/sql.hpp"
+
+#include <iostream>
+#include <string>
 
 using namespace kelvora;
 
@@ -25,15 +25,18 @@ int main(int argc, char** argv) {
         if (!params) throw std::runtime_error("bad query string");
         auto q = rest::parse_query(*params);
         if (auto* e = std::get_if<rest::ParseError>(&q)) throw std::runtime_error(e->message);
-        auto plan = rest::plan_read(*cache, rest::find_table(*cache, "public", argv[2]), std::get<rest::Query>(q));
+        auto plan =
+            rest::plan_read(*cache, rest::find_table(*cache, "public", argv[2]), std::get<rest::Query>(q));
         auto sql = rest::read_sql(plan, rest::Shape::Array, false);
         std::string text = sql.text;
         for (size_t i = sql.params.size(); i > 0; --i) {
             std::string literal = "'";
-            for (char c : *sql.params[i - 1]) literal += c == '\'' ? std::string("''") : std::string(1, c);
+            for (char c : *sql.params[i - 1])
+                literal += c == '\'' ? std::string("''") : std::string(1, c);
             literal += "'";
             std::string mark = "$" + std::to_string(i);
-            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + literal.size()))
+            for (size_t at = text.find(mark); at != std::string::npos;
+                 at = text.find(mark, at + literal.size()))
                 text.replace(at, mark.size(), literal);
         }
         std::cout << text << "\n";

@@ -1,14 +1,14 @@
 // libFuzzer target: any query string goes through decoding, the grammar, planning against a small
 // schema cache and SQL building. Crashes, sanitizer reports and unbound values are findings.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
 #include "api/error.hpp"
 #include "http/url.hpp"
 #include "rest/grammar.hpp"
 #include "rest/plan.hpp"
 #include "rest/sql.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 using namespace kelvora;
 
@@ -20,17 +20,25 @@ const rest::SchemaCache& cache() {
         s.schemas = {"public"};
         auto table = [&](std::string name, std::vector<std::string> cols) {
             rest::Table t{"public", name, {}, {"id"}};
-            for (auto& col : cols) t.columns.push_back({col, "text"});
+            for (auto& col : cols)
+                t.columns.push_back({col, "text"});
             s.tables.emplace("public." + name, t);
         };
         table("ordens", {"id", "status", "cliente_id", "tecnico_id", "ordem_origem_id", "total"});
         table("clientes", {"id", "nome"});
         table("usuarios", {"id", "nome"});
         table("ordem_itens", {"id", "ordem_id", "descricao"});
-        s.foreign_keys = {{"ordens_cliente_id_fkey", "public", "ordens", {"cliente_id"}, "public", "clientes", {"id"}},
-                          {"ordens_tecnico_id_fkey", "public", "ordens", {"tecnico_id"}, "public", "usuarios", {"id"}},
-                          {"ordens_ordem_origem_id_fkey", "public", "ordens", {"ordem_origem_id"}, "public", "ordens", {"id"}},
-                          {"ordem_itens_ordem_id_fkey", "public", "ordem_itens", {"ordem_id"}, "public", "ordens", {"id"}}};
+        s.foreign_keys = {
+            {"ordens_cliente_id_fkey", "public", "ordens", {"cliente_id"}, "public", "clientes", {"id"}},
+            {"ordens_tecnico_id_fkey", "public", "ordens", {"tecnico_id"}, "public", "usuarios", {"id"}},
+            {"ordens_ordem_origem_id_fkey",
+             "public",
+             "ordens",
+             {"ordem_origem_id"},
+             "public",
+             "ordens",
+             {"id"}},
+            {"ordem_itens_ordem_id_fkey", "public", "ordem_itens", {"ordem_id"}, "public", "ordens", {"id"}}};
         return s;
     }();
     return c;
@@ -54,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char ch : sql.text) {
             auto c = static_cast<unsigned char>(ch);
             if (c == '\0') __builtin_trap();
-            if (c == '"') quoted = !quoted;
-            else if (!quoted && (c == ';' || c < 0x20 || c > 0x7e)) __builtin_trap();
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted && (c == ';' || c < 0x20 || c > 0x7e))
+                __builtin_trap();
         }
         if (quoted) __builtin_trap();
     } catch (const api::ApiException&) {

@@ -1,16 +1,15 @@
-#include <csignal>
-#include <iostream>
-#include <thread>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
-#include <sodium.h>
-
 #include "api/context.hpp"
 #include "api/router.hpp"
 #include "config/settings.hpp"
 #include "http/server.hpp"
 #include "log.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <csignal>
+#include <iostream>
+#include <sodium.h>
+#include <thread>
 
 using namespace kelvora;
 
@@ -48,35 +47,38 @@ int main() {
     opts.workers = settings.db_pool_size;
     std::unique_ptr<http::Server> server;
     try {
-        server = std::make_unique<http::Server>(opts, [&ctx](const http::Request& r) { return api::route(r, ctx); });
+        server = std::make_unique<http::Server>(
+            opts, [&ctx](const http::Request& r) { return api::route(r, ctx); });
     } catch (const std::exception& e) {
-        std::cerr << "kelvora-server: cannot listen on " << settings.listen_address << ":" << settings.listen_port << ": "
-                  << e.what() << "\n";
+        std::cerr << "kelvora-server: cannot listen on " << settings.listen_address << ":"
+                  << settings.listen_port << ": " << e.what() << "\n";
         return 4;
     }
 
     // Signals on their own loop: SIGTERM/SIGINT drain and stop, SIGHUP reloads the schema cache.
     boost::asio::io_context signals_io;
     boost::asio::signal_set signals(signals_io, SIGTERM, SIGINT, SIGHUP);
-    std::function<void(const boost::system::error_code&, int)> on_signal = [&](const boost::system::error_code& ec, int sig) {
-        if (ec) return;
-        if (sig == SIGHUP) {
-            try {
-                ctx.reload_schema();
-                log::line("schema cache reloaded");
-            } catch (const std::exception& e) {
-                log::line(std::string("schema cache reload failed: ") + e.what());
+    std::function<void(const boost::system::error_code&, int)> on_signal =
+        [&](const boost::system::error_code& ec, int sig) {
+            if (ec) return;
+            if (sig == SIGHUP) {
+                try {
+                    ctx.reload_schema();
+                    log::line("schema cache reloaded");
+                } catch (const std::exception& e) {
+                    log::line(std::string("schema cache reload failed: ") + e.what());
+                }
+                signals.async_wait(on_signal);
+                return;
             }
-            signals.async_wait(on_signal);
-            return;
-        }
-        log::line("stopping: answering the requests in flight");
-        server->stop();
-    };
+            log::line("stopping: answering the requests in flight");
+            server->stop();
+        };
     signals.async_wait(on_signal);
     std::thread signal_thread([&] { signals_io.run(); });
 
-    log::line("kelvora-server listening on http://" + settings.listen_address + ":" + std::to_string(server->port()) +
+    log::line("kelvora-server listening on http://" + settings.listen_address + ":" +
+              std::to_string(server->port()) +
               (settings.smtp_host.empty() ? " (mail to " + settings.mail_dir + ")" : " (mail via SMTP)"));
     server->run();
     signals_io.stop();

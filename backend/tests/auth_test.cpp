@@ -16,14 +16,16 @@ TEST(Jwt, SignsAndVerifiesHs256) {
     EXPECT_EQ(std::get<nlohmann::json>(ok)["sub"], "u");
     auto kind = [&](const std::string& t, const std::string& s, long now) {
         auto r = auth::verify_hs256(t, s, now);
-        return std::holds_alternative<auth::JwtError>(r) ? std::get<auth::JwtError>(r).kind : auth::JwtError::Kind{};
+        return std::holds_alternative<auth::JwtError>(r) ? std::get<auth::JwtError>(r).kind
+                                                         : auth::JwtError::Kind{};
     };
     EXPECT_EQ(kind(token, secret, 2000), auth::JwtError::Kind::Expired);
     EXPECT_EQ(kind(token, secret + "x", 1000), auth::JwtError::Kind::BadSignature);
     EXPECT_EQ(kind("sb_publishable_x", secret, 1000), auth::JwtError::Kind::Malformed);
     // alg "none" with the payload of a valid token never passes.
     auto dot = token.find('.');
-    std::string none = "eyJhbGciOiJub25lIiwidHlwIjoiSldUIn0" + token.substr(dot, token.rfind('.') - dot) + ".";
+    std::string none =
+        "eyJhbGciOiJub25lIiwidHlwIjoiSldUIn0" + token.substr(dot, token.rfind('.') - dot) + ".";
     EXPECT_EQ(kind(none, secret, 1000), auth::JwtError::Kind::BadSignature);
 }
 
@@ -41,7 +43,8 @@ TEST(Password, HashesWithArgon2idAndVerifies) {
 
 TEST(RateLimiter, CountsPerKeyAndWindow) {
     auth::RateLimiter l;
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(l.allow("a", 3, std::chrono::seconds(60)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(l.allow("a", 3, std::chrono::seconds(60)));
     EXPECT_FALSE(l.allow("a", 3, std::chrono::seconds(60)));
     EXPECT_TRUE(l.allow("b", 3, std::chrono::seconds(60)));
     EXPECT_TRUE(l.allow("c", 1, std::chrono::seconds(0)));
@@ -49,7 +52,8 @@ TEST(RateLimiter, CountsPerKeyAndWindow) {
 }
 
 TEST(Mail, RendersHeadersWithoutInjection) {
-    auto m = mail::render_message({"a@b.com\r\nBcc: x@y.z", "Código", "linha 1\nlinha 2"}, "K <k@l>", "id@k", "Tue, 1 Dec 2026");
+    auto m = mail::render_message({"a@b.com\r\nBcc: x@y.z", "Código", "linha 1\nlinha 2"}, "K <k@l>", "id@k",
+                                  "Tue, 1 Dec 2026");
     EXPECT_NE(m.find("To: a@b.com  Bcc: x@y.z\r\n"), std::string::npos);
     EXPECT_NE(m.find("Subject: =?UTF-8?B?"), std::string::npos);
     EXPECT_NE(m.find("\r\n\r\nlinha 1\r\nlinha 2\r\n"), std::string::npos);

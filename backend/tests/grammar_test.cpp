@@ -33,7 +33,8 @@ std::string show(const LogicTree& t) {
             out += f->column + (f->negated ? ".not." : ".") + std::string(op_name(f->op)) + "=";
             if (f->op == Op::In) {
                 out += "[";
-                for (auto& v : f->list) out += "<" + v + ">";
+                for (auto& v : f->list)
+                    out += "<" + v + ">";
                 out += "]";
             } else {
                 out += "<" + f->value + ">";
@@ -54,10 +55,12 @@ TEST(Select, ParsesColumnsAliasesCastsAndEmbeds) {
         {"id, nome ", "id,nome"},
         {"nome:titulo,preco::text", "nome:titulo,preco::text"},
         {"cliente:clientes(nome,telefone)", "cliente:clientes(nome,telefone)"},
-        {"tecnico:usuarios!ordens_tecnico_id_fkey(id,nome)", "tecnico:usuarios!ordens_tecnico_id_fkey(id,nome)"},
+        {"tecnico:usuarios!ordens_tecnico_id_fkey(id,nome)",
+         "tecnico:usuarios!ordens_tecnico_id_fkey(id,nome)"},
         {"p_autores!autor_id!inner(nome)", "p_autores!autor_id!inner(nome)"},
         {"a(b(c(d)))", "a(b(c(d)))"},
-        {"origem:ordem_origem_id(id,numero),itens:ordem_itens(*)", "origem:ordem_origem_id(id,numero),itens:ordem_itens(*)"},
+        {"origem:ordem_origem_id(id,numero),itens:ordem_itens(*)",
+         "origem:ordem_origem_id(id,numero),itens:ordem_itens(*)"},
         {"x()", "x()"},
         {"\"a,b\":\"c(d)\"", "a,b:c(d)"},
         {"\"a\\\"b\"", "a\"b"},
@@ -73,14 +76,27 @@ TEST(Select, ParsesColumnsAliasesCastsAndEmbeds) {
 
 TEST(Select, RefusesMalformedAndHostileText) {
     const char* cases[] = {
-        "",  "id,",      "a(b",          "a)b",        "a!(b)",        "id::Text",   "id::int;drop",
-        "a!x!y(b)",      "a->b",         "...a(b)",    "\"unterminated", "a:(b)",
+        "",
+        "id,",
+        "a(b",
+        "a)b",
+        "a!(b)",
+        "id::Text",
+        "id::int;drop",
+        "a!x!y(b)",
+        "a->b",
+        "...a(b)",
+        "\"unterminated",
+        "a:(b)",
     };
-    for (auto in : cases) EXPECT_TRUE(std::holds_alternative<ParseError>(parse_select(in))) << in;
+    for (auto in : cases)
+        EXPECT_TRUE(std::holds_alternative<ParseError>(parse_select(in))) << in;
     std::string deep;
-    for (int i = 0; i < 40; ++i) deep += "a(";
+    for (int i = 0; i < 40; ++i)
+        deep += "a(";
     deep += "b";
-    for (int i = 0; i < 40; ++i) deep += ")";
+    for (int i = 0; i < 40; ++i)
+        deep += ")";
     auto r = parse_select(deep);
     ASSERT_TRUE(std::holds_alternative<ParseError>(r));
     EXPECT_EQ(std::get<ParseError>(r).details, "embedding nested too deep");
@@ -119,7 +135,8 @@ TEST(Filter, ParsesOperatorsNegationAndLists) {
 }
 
 TEST(Filter, RefusesUnknownOperatorsAndBadValues) {
-    for (auto v : {"abc", "equals.1", "eq", "is.maybe", "in.a,b", "in.(a", "not.eq", "not.not.eq.1", "fts.x", "eq(any).1"})
+    for (auto v : {"abc", "equals.1", "eq", "is.maybe", "in.a,b", "in.(a", "not.eq", "not.not.eq.1", "fts.x",
+                   "eq(any).1"})
         EXPECT_TRUE(std::holds_alternative<ParseError>(parse_filter("c", v))) << v;
 }
 
@@ -143,11 +160,13 @@ TEST(Logic, ParsesNestedTreesWithQuotedAndTimestampValues) {
 
 TEST(Logic, LimitsNesting) {
     std::string deep;
-    for (int i = 0; i < 30; ++i) deep += "(and";
-    auto r = parse_logic(true, false, "(" + std::string(200, '(') );
+    for (int i = 0; i < 30; ++i)
+        deep += "(and";
+    auto r = parse_logic(true, false, "(" + std::string(200, '('));
     EXPECT_TRUE(std::holds_alternative<ParseError>(r));
     std::string nested = "(a.eq.1";
-    for (int i = 0; i < 30; ++i) nested += ",and(b.eq.2";
+    for (int i = 0; i < 30; ++i)
+        nested += ",and(b.eq.2";
     nested += std::string(31, ')');
     EXPECT_TRUE(std::holds_alternative<ParseError>(parse_logic(true, false, nested)));
 }
@@ -161,7 +180,8 @@ TEST(Order, ParsesDirectionsAndNulls) {
     EXPECT_FALSE(t[1].desc);
     EXPECT_EQ(t[2].nulls_first, false);
     EXPECT_EQ(t[3].nulls_first, true);
-    for (auto bad : {"", "a.up", "a,", "a(b).asc", "a.desc.x"}) EXPECT_TRUE(std::holds_alternative<ParseError>(parse_order(bad))) << bad;
+    for (auto bad : {"", "a.up", "a,", "a(b).asc", "a.desc.x"})
+        EXPECT_TRUE(std::holds_alternative<ParseError>(parse_order(bad))) << bad;
 }
 
 TEST(Query, SortsKeysIntoTheirEmbedPaths) {

@@ -22,10 +22,10 @@ TEST(Url, DecodesQueryStringsAsUrlSearchParamsWrites) {
 }
 
 TEST(Multipart, FindsSupabaseJsFilePart) {
-    std::string body =
-        "--XyZ\r\nContent-Disposition: form-data; name=\"cacheControl\"\r\n\r\n3600\r\n"
-        "--XyZ\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\nContent-Type: image/jpeg\r\n\r\n\x01\x02\r\n--X\r\n"
-        "--XyZ--\r\n";
+    std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"cacheControl\"\r\n\r\n3600\r\n"
+                       "--XyZ\r\nContent-Disposition: form-data; name=\"\"; "
+                       "filename=\"blob\"\r\nContent-Type: image/jpeg\r\n\r\n\x01\x02\r\n--X\r\n"
+                       "--XyZ--\r\n";
     auto parts = http::parse_multipart("multipart/form-data; boundary=XyZ", body);
     ASSERT_TRUE(parts);
     ASSERT_EQ(parts->size(), 2u);
@@ -34,22 +34,26 @@ TEST(Multipart, FindsSupabaseJsFilePart) {
     EXPECT_EQ((*parts)[1].filename, "blob");
     EXPECT_EQ((*parts)[1].content_type, "image/jpeg");
     EXPECT_EQ((*parts)[1].data, "\x01\x02\r\n--X");
-    for (auto bad : {"", "--XyZ\r\nno headers", "--XyZ\r\nContent-Type: a\r\n\r\nx\r\n--XyZ--", "--XyZ\r\nContent-Disposition: form-data\r\n\r\nnever closed"})
+    for (auto bad : {"", "--XyZ\r\nno headers", "--XyZ\r\nContent-Type: a\r\n\r\nx\r\n--XyZ--",
+                     "--XyZ\r\nContent-Disposition: form-data\r\n\r\nnever closed"})
         EXPECT_FALSE(http::parse_multipart("multipart/form-data; boundary=\"XyZ\"", bad)) << bad;
     EXPECT_FALSE(http::parse_multipart("application/json", body));
 }
 
 TEST(ObjectName, OnlySafeNamesPass) {
-    for (auto ok : {"a.jpg", "loja/ordem 1/foto á.jpg", "a/b/c..d", "...x"}) EXPECT_TRUE(storage::valid_object_name(ok)) << ok;
+    for (auto ok : {"a.jpg", "loja/ordem 1/foto á.jpg", "a/b/c..d", "...x"})
+        EXPECT_TRUE(storage::valid_object_name(ok)) << ok;
     for (auto bad : {"", "/a", "a/", "a//b", "..", "a/../b", "./a", "a\nb", "a\\b", "\xff\xfe", "a\x7f"})
         EXPECT_FALSE(storage::valid_object_name(bad)) << bad;
     EXPECT_FALSE(storage::valid_object_name(std::string(1025, 'a')));
     EXPECT_TRUE(storage::valid_bucket_id("ordem-fotos"));
-    for (auto bad : {"", "..", "a/b", "a b"}) EXPECT_FALSE(storage::valid_bucket_id(bad)) << bad;
+    for (auto bad : {"", "..", "a/b", "a b"})
+        EXPECT_FALSE(storage::valid_bucket_id(bad)) << bad;
 }
 
 TEST(Prefer, ReadsEveryPreferenceInOneHeader) {
-    auto p = rest::parse_prefer("return=representation, count=exact,missing=default, resolution=merge-duplicates, tx=rollback");
+    auto p = rest::parse_prefer(
+        "return=representation, count=exact,missing=default, resolution=merge-duplicates, tx=rollback");
     EXPECT_EQ(p.ret, rest::Preferences::Return::Representation);
     EXPECT_TRUE(p.count_exact);
     EXPECT_TRUE(p.missing_default);

@@ -17,10 +17,12 @@ SchemaCache cache() {
     c.schemas = {"public"};
     auto table = [&](std::string name, std::vector<std::string> cols) {
         Table t{"public", name, {}, {"id"}};
-        for (auto& col : cols) t.columns.push_back({col, "text"});
+        for (auto& col : cols)
+            t.columns.push_back({col, "text"});
         c.tables.emplace("public." + name, t);
     };
-    table("ordens", {"id", "status", "cliente_id", "tecnico_id", "criado_por", "ordem_origem_id", "total", "we\"ird"});
+    table("ordens",
+          {"id", "status", "cliente_id", "tecnico_id", "criado_por", "ordem_origem_id", "total", "we\"ird"});
     table("clientes", {"id", "nome", "telefone"});
     table("usuarios", {"id", "nome"});
     table("ordem_itens", {"id", "ordem_id", "descricao"});
@@ -50,12 +52,14 @@ Query query(std::vector<std::pair<std::string, std::string>> params) {
     return std::get<Query>(q);
 }
 
-Sql read(std::vector<std::pair<std::string, std::string>> params, Shape shape = Shape::Array, bool count = false) {
+Sql read(std::vector<std::pair<std::string, std::string>> params, Shape shape = Shape::Array,
+         bool count = false) {
     static const SchemaCache c = cache();
     return read_sql(plan_read(c, *c.table("public", "ordens"), query(std::move(params))), shape, count);
 }
 
-api::ApiError plan_error(std::vector<std::pair<std::string, std::string>> params, const char* table = "ordens") {
+api::ApiError plan_error(std::vector<std::pair<std::string, std::string>> params,
+                         const char* table = "ordens") {
     static const SchemaCache c = cache();
     try {
         plan_read(c, find_table(c, "public", table), query(std::move(params)));
@@ -68,11 +72,17 @@ api::ApiError plan_error(std::vector<std::pair<std::string, std::string>> params
 } // namespace
 
 TEST(ReadSql, BuildsTheSelectWithBoundValues) {
-    auto sql = read({{"select", "id,status"}, {"status", "eq.aberta"}, {"total", "lt.100.5"}, {"order", "id.desc.nullslast"}, {"limit", "50"}, {"offset", "5"}});
-    EXPECT_EQ(sql.text,
-              "SELECT coalesce(json_agg(_r), '[]')::text, count(*), NULL FROM (SELECT t0.\"id\" AS \"id\", t0.\"status\" AS \"status\" "
-              "FROM \"public\".\"ordens\" t0 WHERE t0.\"status\" = $1 AND t0.\"total\" < $2 ORDER BY t0.\"id\" DESC NULLS LAST "
-              "LIMIT 50 OFFSET 5) _r");
+    auto sql = read({{"select", "id,status"},
+                     {"status", "eq.aberta"},
+                     {"total", "lt.100.5"},
+                     {"order", "id.desc.nullslast"},
+                     {"limit", "50"},
+                     {"offset", "5"}});
+    EXPECT_EQ(sql.text, "SELECT coalesce(json_agg(_r), '[]')::text, count(*), NULL FROM (SELECT t0.\"id\" AS "
+                        "\"id\", t0.\"status\" AS \"status\" "
+                        "FROM \"public\".\"ordens\" t0 WHERE t0.\"status\" = $1 AND t0.\"total\" < $2 ORDER "
+                        "BY t0.\"id\" DESC NULLS LAST "
+                        "LIMIT 50 OFFSET 5) _r");
     EXPECT_EQ(sql.params, (db::Params{"aberta", "100.5"}));
 }
 
@@ -90,8 +100,11 @@ TEST(ReadSql, EveryOperatorAndTree) {
         {{{"status", "in.(a,\"b,c\")"}}, "t0.\"status\" IN ($1, $2)", {"a", "b,c"}},
         {{{"status", "in.()"}}, "false", {}},
         {{{"or", "(status.eq.a,and(total.gte.1,total.lte.2))"}},
-         "(t0.\"status\" = $1 OR (t0.\"total\" >= $2 AND t0.\"total\" <= $3))", {"a", "1", "2"}},
-        {{{"not.and", "(status.eq.a,status.eq.b)"}}, "NOT (t0.\"status\" = $1 AND t0.\"status\" = $2)", {"a", "b"}},
+         "(t0.\"status\" = $1 OR (t0.\"total\" >= $2 AND t0.\"total\" <= $3))",
+         {"a", "1", "2"}},
+        {{{"not.and", "(status.eq.a,status.eq.b)"}},
+         "NOT (t0.\"status\" = $1 AND t0.\"status\" = $2)",
+         {"a", "b"}},
         {{{"we\"ird", "eq.'; drop table ordens; --"}}, "t0.\"we\"\"ird\" = $1", {"'; drop table ordens; --"}},
     };
     for (auto& c : cases) {
@@ -102,17 +115,23 @@ TEST(ReadSql, EveryOperatorAndTree) {
 }
 
 TEST(ReadSql, EmbedsAsCorrelatedJson) {
-    auto sql = read({{"select", "id,cliente:clientes(nome),tecnico:usuarios!ordens_tecnico_id_fkey(nome),itens:ordem_itens(id)"},
-                     {"itens.order", "id.asc"},
-                     {"itens.limit", "5"},
-                     {"itens.descricao", "eq.x"}});
-    EXPECT_NE(sql.text.find("(SELECT row_to_json(_e1) FROM (SELECT t1.\"nome\" AS \"nome\" FROM \"public\".\"clientes\" t1 "
-                            "WHERE t1.\"id\" = t0.\"cliente_id\") _e1) AS \"cliente\""),
-              std::string::npos)
+    auto sql = read(
+        {{"select",
+          "id,cliente:clientes(nome),tecnico:usuarios!ordens_tecnico_id_fkey(nome),itens:ordem_itens(id)"},
+         {"itens.order", "id.asc"},
+         {"itens.limit", "5"},
+         {"itens.descricao", "eq.x"}});
+    EXPECT_NE(
+        sql.text.find(
+            "(SELECT row_to_json(_e1) FROM (SELECT t1.\"nome\" AS \"nome\" FROM \"public\".\"clientes\" t1 "
+            "WHERE t1.\"id\" = t0.\"cliente_id\") _e1) AS \"cliente\""),
+        std::string::npos)
         << sql.text;
     EXPECT_NE(sql.text.find("WHERE t2.\"id\" = t0.\"tecnico_id\""), std::string::npos) << sql.text;
-    EXPECT_NE(sql.text.find("(SELECT coalesce(json_agg(_e3), '[]') FROM (SELECT t3.\"id\" AS \"id\" FROM \"public\".\"ordem_itens\" t3 "
-                            "WHERE t3.\"ordem_id\" = t0.\"id\" AND t3.\"descricao\" = $1 ORDER BY t3.\"id\" ASC LIMIT 5) _e3) AS \"itens\""),
+    EXPECT_NE(sql.text.find("(SELECT coalesce(json_agg(_e3), '[]') FROM (SELECT t3.\"id\" AS \"id\" FROM "
+                            "\"public\".\"ordem_itens\" t3 "
+                            "WHERE t3.\"ordem_id\" = t0.\"id\" AND t3.\"descricao\" = $1 ORDER BY t3.\"id\" "
+                            "ASC LIMIT 5) _e3) AS \"itens\""),
               std::string::npos)
         << sql.text;
 }
@@ -121,11 +140,16 @@ TEST(ReadSql, SelfReferenceAndInnerAndCount) {
     auto self = read({{"select", "id,origem:ordem_origem_id(id),retornos:ordens(id)"}});
     EXPECT_NE(self.text.find("WHERE t1.\"id\" = t0.\"ordem_origem_id\""), std::string::npos) << self.text;
     EXPECT_NE(self.text.find("WHERE t2.\"ordem_origem_id\" = t0.\"id\""), std::string::npos) << self.text;
-    auto inner = read({{"select", "id,clientes!inner(nome)"}, {"clientes.nome", "eq.Ana"}}, Shape::Object, true);
-    EXPECT_NE(inner.text.find("EXISTS (SELECT 1 FROM \"public\".\"clientes\" t1 WHERE t1.\"id\" = t0.\"cliente_id\" AND t1.\"nome\" = $1)"),
+    auto inner =
+        read({{"select", "id,clientes!inner(nome)"}, {"clientes.nome", "eq.Ana"}}, Shape::Object, true);
+    EXPECT_NE(inner.text.find("EXISTS (SELECT 1 FROM \"public\".\"clientes\" t1 WHERE t1.\"id\" = "
+                              "t0.\"cliente_id\" AND t1.\"nome\" = $1)"),
               std::string::npos)
         << inner.text;
-    EXPECT_EQ(inner.text.rfind("SELECT coalesce((json_agg(_r) -> 0)::text, 'null'), count(*), (SELECT count(*) FROM", 0), 0u) << inner.text;
+    EXPECT_EQ(inner.text.rfind(
+                  "SELECT coalesce((json_agg(_r) -> 0)::text, 'null'), count(*), (SELECT count(*) FROM", 0),
+              0u)
+        << inner.text;
 }
 
 TEST(Plan, NamesPostgrestErrors) {
@@ -137,10 +161,26 @@ TEST(Plan, NamesPostgrestErrors) {
     } cases[] = {
         {{{"select", "nada"}}, "ordens", 400, "42703", "column ordens.nada does not exist"},
         {{{"status\"", "eq.1"}}, "ordens", 400, "42703", "column ordens.status\" does not exist"},
-        {{{"select", "id,usuarios(nome)"}}, "ordens", 300, "PGRST201", "Could not embed because more than one relationship was found for 'ordens' and 'usuarios'"},
-        {{{"select", "id,produtos(nome)"}}, "ordens", 400, "PGRST200", "Could not find a relationship between 'ordens' and 'produtos' in the schema cache"},
-        {{{"select", "id,usuarios!nao_existe(nome)"}}, "ordens", 400, "PGRST200", "Could not find a relationship between 'ordens' and 'usuarios' in the schema cache"},
-        {{{"itens.order", "id"}}, "ordens", 400, "PGRST108", "'itens' is not an embedded resource in this request"},
+        {{{"select", "id,usuarios(nome)"}},
+         "ordens",
+         300,
+         "PGRST201",
+         "Could not embed because more than one relationship was found for 'ordens' and 'usuarios'"},
+        {{{"select", "id,produtos(nome)"}},
+         "ordens",
+         400,
+         "PGRST200",
+         "Could not find a relationship between 'ordens' and 'produtos' in the schema cache"},
+        {{{"select", "id,usuarios!nao_existe(nome)"}},
+         "ordens",
+         400,
+         "PGRST200",
+         "Could not find a relationship between 'ordens' and 'usuarios' in the schema cache"},
+        {{{"itens.order", "id"}},
+         "ordens",
+         400,
+         "PGRST108",
+         "'itens' is not an embedded resource in this request"},
         {{}, "orden", 404, "PGRST205", "Could not find the table 'public.orden' in the schema cache"},
     };
     for (auto& c : cases) {
@@ -159,13 +199,15 @@ TEST(WriteSql, InsertUpdateDelete) {
     InsertSpec spec;
     spec.groups = {{{"nome", "telefone"}, R"([{"nome":"a"}])"}};
     auto ins = insert_sql(plan, spec, {false, Shape::Array});
-    EXPECT_EQ(ins.text,
-              "WITH _src AS (INSERT INTO \"public\".\"clientes\" (\"nome\", \"telefone\") SELECT \"nome\", \"telefone\" FROM "
-              "json_populate_recordset(NULL::\"public\".\"clientes\", $1::json) RETURNING 1) SELECT '', count(*), NULL FROM _src");
+    EXPECT_EQ(ins.text, "WITH _src AS (INSERT INTO \"public\".\"clientes\" (\"nome\", \"telefone\") SELECT "
+                        "\"nome\", \"telefone\" FROM "
+                        "json_populate_recordset(NULL::\"public\".\"clientes\", $1::json) RETURNING 1) "
+                        "SELECT '', count(*), NULL FROM _src");
     spec.on_conflict = std::vector<std::string>{"telefone"};
     spec.resolution = InsertSpec::Resolution::Merge;
     auto up = insert_sql(plan, spec, {true, Shape::Array});
-    EXPECT_NE(up.text.find("ON CONFLICT (\"telefone\") DO UPDATE SET \"nome\" = EXCLUDED.\"nome\", \"telefone\" = EXCLUDED.\"telefone\" "
+    EXPECT_NE(up.text.find("ON CONFLICT (\"telefone\") DO UPDATE SET \"nome\" = EXCLUDED.\"nome\", "
+                           "\"telefone\" = EXCLUDED.\"telefone\" "
                            "RETURNING \"public\".\"clientes\".*"),
               std::string::npos)
         << up.text;
@@ -173,17 +215,22 @@ TEST(WriteSql, InsertUpdateDelete) {
     spec.on_conflict.reset();
     spec.resolution = InsertSpec::Resolution::Error;
     auto two = insert_sql(plan, spec, {false, Shape::Array});
-    EXPECT_NE(two.text.find("_src AS (SELECT * FROM _i0 UNION ALL SELECT * FROM _i1)"), std::string::npos) << two.text;
+    EXPECT_NE(two.text.find("_src AS (SELECT * FROM _i0 UNION ALL SELECT * FROM _i1)"), std::string::npos)
+        << two.text;
 
     auto filtered = plan_read(c, t, query({{"id", "eq.5"}}));
     auto upd = update_sql(filtered, {"nome"}, R"({"nome":"b"})", {true, Shape::Array});
-    EXPECT_NE(upd.text.find("UPDATE \"public\".\"clientes\" AS t0 SET \"nome\" = _p.\"nome\" FROM (SELECT * FROM "
-                            "json_populate_record(NULL::\"public\".\"clientes\", $1::json)) _p WHERE t0.\"id\" = $2 RETURNING t0.*"),
-              std::string::npos)
+    EXPECT_NE(
+        upd.text.find("UPDATE \"public\".\"clientes\" AS t0 SET \"nome\" = _p.\"nome\" FROM (SELECT * FROM "
+                      "json_populate_record(NULL::\"public\".\"clientes\", $1::json)) _p WHERE t0.\"id\" = "
+                      "$2 RETURNING t0.*"),
+        std::string::npos)
         << upd.text;
     EXPECT_EQ(upd.params, (db::Params{R"({"nome":"b"})", "5"}));
     auto del = delete_sql(filtered, {false, Shape::Array});
-    EXPECT_NE(del.text.find("DELETE FROM \"public\".\"clientes\" AS t0 WHERE t0.\"id\" = $1 RETURNING 1"), std::string::npos) << del.text;
+    EXPECT_NE(del.text.find("DELETE FROM \"public\".\"clientes\" AS t0 WHERE t0.\"id\" = $1 RETURNING 1"),
+              std::string::npos)
+        << del.text;
 }
 
 TEST(RpcSql, NamedArgumentsThroughARecord) {
@@ -192,7 +239,8 @@ TEST(RpcSql, NamedArgumentsThroughARecord) {
     Table result = function_result_table(f);
     auto plan = plan_read(c, result, query({{"status", "eq.a"}}));
     auto sql = rpc_sql(f, {"p_texto"}, R"({"p_texto":"x"})", &plan, Shape::Array, false);
-    EXPECT_NE(sql.text.find("FROM json_to_record($1::json) AS _a(\"p_texto\" text), LATERAL \"public\".\"buscar\"(\"p_texto\" := _a.\"p_texto\") _f"),
+    EXPECT_NE(sql.text.find("FROM json_to_record($1::json) AS _a(\"p_texto\" text), LATERAL "
+                            "\"public\".\"buscar\"(\"p_texto\" := _a.\"p_texto\") _f"),
               std::string::npos)
         << sql.text;
     EXPECT_NE(sql.text.find("WHERE t0.\"status\" = $2"), std::string::npos) << sql.text;
@@ -208,16 +256,21 @@ TEST(RpcSql, NamedArgumentsThroughARecord) {
 
 TEST(StatusMap, FollowsPostgrest) {
     const std::tuple<const char*, bool, int> cases[] = {
-        {"23505", false, 409}, {"23503", false, 409}, {"42501", true, 401}, {"42501", false, 403}, {"42883", false, 404},
-        {"42P01", false, 404}, {"25006", false, 405}, {"P0001", false, 400}, {"P0002", false, 500}, {"PT404", false, 404},
-        {"08006", false, 503}, {"53300", false, 503}, {"53400", false, 500}, {"57P01", false, 503}, {"40001", false, 500},
-        {"28000", false, 403}, {"22P02", false, 400}, {"23502", false, 400}, {"42703", false, 400}, {"XX000", false, 500},
+        {"23505", false, 409}, {"23503", false, 409}, {"42501", true, 401},  {"42501", false, 403},
+        {"42883", false, 404}, {"42P01", false, 404}, {"25006", false, 405}, {"P0001", false, 400},
+        {"P0002", false, 500}, {"PT404", false, 404}, {"08006", false, 503}, {"53300", false, 503},
+        {"53400", false, 500}, {"57P01", false, 503}, {"40001", false, 500}, {"28000", false, 403},
+        {"22P02", false, 400}, {"23502", false, 400}, {"42703", false, 400}, {"XX000", false, 500},
     };
-    for (auto [state, anon, status] : cases) EXPECT_EQ(api::status_for_sqlstate(state, "", anon), status) << state;
+    for (auto [state, anon, status] : cases)
+        EXPECT_EQ(api::status_for_sqlstate(state, "", anon), status) << state;
 }
 
 TEST(QuoteIdent, QuotesAndDoublesEmbeddedQuotes) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"ordens", "\"ordens\""}, {"a\"b", "\"a\"\"b\""}, {"x; drop table t", "\"x; drop table t\""}, {"", "\"\""}};
-    for (auto [in, out] : cases) EXPECT_EQ(db::quote_ident(in), out) << in;
+    const std::pair<const char*, const char*> cases[] = {{"ordens", "\"ordens\""},
+                                                         {"a\"b", "\"a\"\"b\""},
+                                                         {"x; drop table t", "\"x; drop table t\""},
+                                                         {"", "\"\""}};
+    for (auto [in, out] : cases)
+        EXPECT_EQ(db::quote_ident(in), out) << in;
 }

@@ -1,12 +1,12 @@
 #pragma once
-#include <memory>
-#include <mutex>
-
 #include "auth/rate_limit.hpp"
 #include "config/settings.hpp"
 #include "db/pool.hpp"
 #include "mail/mailer.hpp"
 #include "rest/schema_cache.hpp"
+
+#include <memory>
+#include <mutex>
 
 namespace kelvora::api {
 

@@ -1,9 +1,8 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace kelvora::api {
 
@@ -26,7 +25,8 @@ struct ApiException : std::runtime_error {
 
 [[noreturn]] inline void fail(int status, std::string code, std::string message,
                               nlohmann::json details = nullptr, nlohmann::json hint = nullptr) {
-    throw ApiException(ApiError{status, std::move(code), std::move(message), std::move(details), std::move(hint)});
+    throw ApiException(
+        ApiError{status, std::move(code), std::move(message), std::move(details), std::move(hint)});
 }
 
 // PostgREST's SQLSTATE -> HTTP status table. `anon` decides 401 or 403 for insufficient privilege.

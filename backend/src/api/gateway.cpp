@@ -1,18 +1,11 @@
 #include "api/gateway.hpp"
 
-#include <algorithm>
-
 #include "api/error.hpp"
 #include "auth/jwt.hpp"
 
-namespace kelvora::api {
+#include <algorithm>
 
-namespace {
-http::Response unauthorized(std::string body) {
-    auto r = http::Response::json(401, std::move(body));
-    return r;
-}
-} // namespace
+namespace kelvora::api {
 
 std::optional<std::string> bearer(const http::Request& req) {
     auto* h = req.header("authorization");
@@ -24,16 +17,23 @@ std::optional<std::string> bearer(const http::Request& req) {
 
 std::optional<http::Response> check_api_key(const http::Request& req, const config::Settings& s) {
     std::optional<std::string> key;
-    if (auto* h = req.header("apikey")) key = *h;
-    else key = req.param("apikey");
+    if (auto* h = req.header("apikey"))
+        key = *h;
+    else
+        key = req.param("apikey");
     if (!key)
-        return unauthorized(R"({"message":"No API key found in request","hint":"No `apikey` request header or url param was found."})");
+        return http::Response::json(
+            401,
+            R"({"message":"No API key found in request","hint":"No `apikey` request header or url param was found."})");
     if (*key != s.publishable_key)
-        return unauthorized(R"({"message":"Invalid API key","hint":"Double check your Supabase `anon` or `service_role` API key."})");
+        return http::Response::json(
+            401,
+            R"({"message":"Invalid API key","hint":"Double check your Supabase `anon` or `service_role` API key."})");
     return std::nullopt;
 }
 
-std::variant<Caller, http::Response> caller_of(const http::Request& req, const config::Settings& s, long now) {
+std::variant<Caller, http::Response> caller_of(const http::Request& req, const config::Settings& s,
+                                               long now) {
     auto token = bearer(req);
     // The gateway treats a publishable key as "no user": the request runs as anon.
     if (!token || token->rfind("sb_", 0) == 0) return Caller{};
@@ -61,15 +61,16 @@ void add_cors(const http::Request& req, http::Response& res, const config::Setti
     if (std::find(s.cors_origins.begin(), s.cors_origins.end(), *origin) == s.cors_origins.end()) return;
     res.set("Access-Control-Allow-Origin", *origin);
     res.set("Vary", "Origin");
-    res.set("Access-Control-Expose-Headers",
-            "Content-Range, X-Supabase-Api-Version, Content-Profile, Preference-Applied, Location, Content-Length, ETag");
+    res.set("Access-Control-Expose-Headers", "Content-Range, X-Supabase-Api-Version, Content-Profile, "
+                                             "Preference-Applied, Location, Content-Length, ETag");
 }
 
 http::Response preflight(const http::Request& req) {
     auto r = http::Response::empty(204); // the origin headers are added by the router, as for every answer
     r.set("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, HEAD, OPTIONS");
-    std::string headers = "apikey, authorization, x-client-info, content-type, x-supabase-api-version, accept-profile, "
-                          "content-profile, prefer, accept, range, x-upsert, cache-control, x-retry-count, x-metadata";
+    std::string headers =
+        "apikey, authorization, x-client-info, content-type, x-supabase-api-version, accept-profile, "
+        "content-profile, prefer, accept, range, x-upsert, cache-control, x-retry-count, x-metadata";
     if (auto* asked = req.header("access-control-request-headers")) headers = *asked;
     r.set("Access-Control-Allow-Headers", headers);
     r.set("Access-Control-Max-Age", "86400");

@@ -1,11 +1,11 @@
 #pragma once
-#include <optional>
-#include <string>
-#include <variant>
-
 #include "api/transaction.hpp"
 #include "config/settings.hpp"
 #include "http/message.hpp"
+
+#include <optional>
+#include <string>
+#include <variant>
 
 // What the hosted gateway does before a request reaches REST or auth: the API key, the caller's
 // token, CORS.

@@ -1,12 +1,12 @@
 #include "api/router.hpp"
 
-#include <chrono>
-
 #include "api/gateway.hpp"
 #include "auth/handler.hpp"
 #include "log.hpp"
 #include "rest/handler.hpp"
 #include "storage/handler.hpp"
+
+#include <chrono>
 
 namespace kelvora::api {
 
@@ -16,7 +16,9 @@ using http::Response;
 namespace {
 
 long now_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 bool under(const std::string& path, std::string_view prefix, std::string_view& sub) {
@@ -29,7 +31,9 @@ bool under(const std::string& path, std::string_view prefix, std::string_view& s
 }
 
 Response not_found() {
-    return Response::json(404, R"({"code":"PGRST125","details":null,"hint":null,"message":"Invalid path specified in request URL"})");
+    return Response::json(
+        404,
+        R"({"code":"PGRST125","details":null,"hint":null,"message":"Invalid path specified in request URL"})");
 }
 
 Response dispatch(const Request& req, Context& ctx) {
@@ -72,7 +76,8 @@ Response route(const Request& req, Context& ctx) {
         res = dispatch(req, ctx);
     } catch (const std::exception& e) {
         log::line(std::string("error: ") + e.what());
-        res = Response::json(500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
+        res = Response::json(
+            500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
     }
     add_cors(req, res, ctx.settings());
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -1,10 +1,9 @@
 #pragma once
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "db/pool.hpp"
 #include "http/message.hpp"
+
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace kelvora::api {
 
@@ -29,7 +28,8 @@ db::Params prelude_params(const Caller& caller, const http::Request& req, const 
 // Runs `fn(conn, commit)` in one transaction as `caller`. `commit` starts true; fn may clear it to
 // roll back (a singular-response check failing). Errors roll back and propagate.
 template <class F>
-auto in_transaction(db::Pool& pool, const Caller& caller, const http::Request& req, const TxOptions& opts, F&& fn) {
+auto in_transaction(db::Pool& pool, const Caller& caller, const http::Request& req, const TxOptions& opts,
+                    F&& fn) {
     auto conn = pool.acquire();
     const std::string begin = opts.read_only ? "BEGIN READ ONLY" : "BEGIN";
     try {

@@ -1,16 +1,15 @@
 #include "auth/handler.hpp"
 
-#include <chrono>
-#include <iostream>
-
-#include <nlohmann/json.hpp>
-
 #include "api/gateway.hpp"
 #include "api/transaction.hpp"
 #include "auth/jwt.hpp"
 #include "auth/password.hpp"
 #include "http/url.hpp"
 #include "log.hpp"
+
+#include <chrono>
+#include <iostream>
+#include <nlohmann/json.hpp>
 
 namespace kelvora::auth {
 
@@ -48,7 +47,9 @@ Response auth_error(const AuthError& e) {
 }
 
 long now_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // The user as GoTrue renders it; `u` is auth.users.
@@ -80,9 +81,12 @@ std::string string_field(const json& j, const char* name) {
 }
 
 std::string normalise_email(std::string e) {
-    while (!e.empty() && e.front() == ' ') e.erase(0, 1);
-    while (!e.empty() && e.back() == ' ') e.pop_back();
-    for (auto& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!e.empty() && e.front() == ' ')
+        e.erase(0, 1);
+    while (!e.empty() && e.back() == ' ')
+        e.pop_back();
+    for (auto& c : e)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return e;
 }
 
@@ -94,7 +98,8 @@ bool valid_email(const std::string& e) {
     auto dot = domain.find('.');
     if (dot == std::string::npos || dot == 0 || domain.back() == '.') return false;
     for (unsigned char c : e)
-        if (c <= ' ' || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' || c == '\\' || c == 127) return false;
+        if (c <= ' ' || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' || c == '\\' || c == 127)
+            return false;
     return true;
 }
 
@@ -105,7 +110,8 @@ class Auth {
     Response dispatch(std::string_view sub) {
         const std::string& m = req_.method;
         if (sub == "health" && (m == "GET" || m == "HEAD"))
-            return auth_json(200, {{"version", "v2.170.0"}, {"name", "GoTrue"},
+            return auth_json(200, {{"version", "v2.170.0"},
+                                   {"name", "GoTrue"},
                                    {"description", "GoTrue is a user registration and authentication API"}});
         if (sub == "settings" && m == "GET")
             return auth_json(200, {{"external", {{"email", true}, {"phone", false}}},
@@ -146,9 +152,11 @@ class Auth {
     void check_password(const std::string& password) {
         // Counted in characters, not bytes.
         size_t chars = 0;
-        for (unsigned char c : password) chars += (c & 0xC0) != 0x80;
+        for (unsigned char c : password)
+            chars += (c & 0xC0) != 0x80;
         if (chars < s_.password_min_length)
-            fail(422, "weak_password", "Password should be at least " + std::to_string(s_.password_min_length) + " characters.",
+            fail(422, "weak_password",
+                 "Password should be at least " + std::to_string(s_.password_min_length) + " characters.",
                  {{"weak_password", {{"reasons", {"length"}}}}});
     }
 
@@ -169,7 +177,8 @@ class Auth {
                 {"is_anonymous", false}};
     }
 
-    json token_response(const json& user, const std::string& session_id, const std::string& refresh, const std::string& method) {
+    json token_response(const json& user, const std::string& session_id, const std::string& refresh,
+                        const std::string& method) {
         long iat = now_seconds();
         return {{"access_token", sign_hs256(claims_for(user, session_id, method, iat), s_.jwt_secret)},
                 {"token_type", "bearer"},
@@ -179,23 +188,25 @@ class Auth {
                 {"user", user}};
     }
 
-    std::string new_refresh_token(db::Connection& c, const std::string& session_id, const std::string& user_id,
-                                  const std::optional<std::string>& parent_hash) {
+    std::string new_refresh_token(db::Connection& c, const std::string& session_id,
+                                  const std::string& user_id, const std::optional<std::string>& parent_hash) {
         std::string token = random_token(32);
-        c.exec("insert into auth.refresh_tokens (token_hash, parent_hash, session_id, user_id) values ($1, $2, $3, $4)",
+        c.exec("insert into auth.refresh_tokens (token_hash, parent_hash, session_id, user_id) values ($1, "
+               "$2, $3, $4)",
                {sha256_hex(token), parent_hash, session_id, user_id});
         return token;
     }
 
     // A new session for a user whose identity was just proven; returns the token response.
     json open_session(db::Connection& c, const std::string& user_id, const std::string& method) {
-        auto session = c.exec("insert into auth.sessions (user_id) values ($1) returning id", {user_id}).value(0, 0);
+        auto session =
+            c.exec("insert into auth.sessions (user_id) values ($1) returning id", {user_id}).value(0, 0);
         std::string refresh = new_refresh_token(c, session, user_id, std::nullopt);
-        auto user = json::parse(
-            c.exec("with u as (update auth.users set last_sign_in_at = now() where id = $1 returning *) select " +
-                       std::string(kUserJson) + " from u",
-                   {user_id})
-                .value(0, 0));
+        auto user = json::parse(c.exec("with u as (update auth.users set last_sign_in_at = now() where id = "
+                                       "$1 returning *) select " +
+                                           std::string(kUserJson) + " from u",
+                                       {user_id})
+                                    .value(0, 0));
         return token_response(user, session, refresh, method);
     }
 
@@ -205,7 +216,8 @@ class Auth {
         // Only back to our own site or the page's origins: never an open redirect.
         auto allowed = [&](const std::string& base) {
             return !base.empty() && wanted->rfind(base, 0) == 0 &&
-                   (wanted->size() == base.size() || std::string("/?#").find((*wanted)[base.size()]) != std::string::npos);
+                   (wanted->size() == base.size() ||
+                    std::string("/?#").find((*wanted)[base.size()]) != std::string::npos);
         };
         if (allowed(s_.site_url)) return *wanted;
         for (auto& o : s_.cors_origins)
@@ -218,21 +230,26 @@ class Auth {
     };
 
     // Makes a one-time code (and link token) for the user, honouring the one-mail-per-interval window.
-    PendingMail prepare_mail(db::Connection& c, const std::string& user_id, const std::string& email, const std::string& kind) {
+    PendingMail prepare_mail(db::Connection& c, const std::string& user_id, const std::string& email,
+                             const std::string& kind) {
         const char* sent_col = kind == "recovery" ? "recovery_sent_at" : "confirmation_sent_at";
-        auto wait = c.exec(std::string("select ceil(extract(epoch from (") + sent_col +
-                               " + make_interval(secs => $2) - now())))::bigint from auth.users where id = $1 and " + sent_col +
-                               " > now() - make_interval(secs => $2)",
-                           {user_id, std::to_string(s_.email_interval_seconds)});
+        auto wait =
+            c.exec(std::string("select ceil(extract(epoch from (") + sent_col +
+                       " + make_interval(secs => $2) - now())))::bigint from auth.users where id = $1 and " +
+                       sent_col + " > now() - make_interval(secs => $2)",
+                   {user_id, std::to_string(s_.email_interval_seconds)});
         if (wait.rows() > 0) {
             long left = std::max(1L, std::stol(wait.value(0, 0)));
             fail(429, "over_email_send_rate_limit",
-                 "For security purposes, you can only request this after " + std::to_string(left) + " seconds.");
+                 "For security purposes, you can only request this after " + std::to_string(left) +
+                     " seconds.");
         }
         std::string code = random_digits(6), link = random_token(32);
-        c.exec("insert into auth.one_time_tokens (user_id, kind, code_hash, link_hash) values ($1, $2, $3, $4) "
-               "on conflict (user_id, kind) do update set code_hash = excluded.code_hash, link_hash = excluded.link_hash, created_at = now()",
-               {user_id, kind, sha256_hex(user_id + ":" + code), sha256_hex(link)});
+        c.exec(
+            "insert into auth.one_time_tokens (user_id, kind, code_hash, link_hash) values ($1, $2, $3, $4) "
+            "on conflict (user_id, kind) do update set code_hash = excluded.code_hash, link_hash = "
+            "excluded.link_hash, created_at = now()",
+            {user_id, kind, sha256_hex(user_id + ":" + code), sha256_hex(link)});
         c.exec(std::string("update auth.users set ") + sent_col + " = now() where id = $1", {user_id});
         return {email, kind, code, link};
     }
@@ -243,22 +260,28 @@ class Auth {
         if (p.kind == "recovery") {
             m.subject = "Código para redefinir sua senha do Kelvora";
             m.text = "Olá,\n\nRecebemos um pedido para redefinir a senha da sua conta no Kelvora.\n\n"
-                     "Seu código: " + p.code + "\n\nEle vale por 24 horas e só pode ser usado uma vez.\n"
+                     "Seu código: " +
+                     p.code +
+                     "\n\nEle vale por 24 horas e só pode ser usado uma vez.\n"
                      "Se não foi você quem pediu, ignore este e-mail: sua senha continua a mesma.\n";
         } else {
             std::string link = s_.public_url + "/auth/v1/verify?token=" + p.link + "&type=signup";
             if (auto r = req_.param("redirect_to")) link += "&redirect_to=" + http::percent_encode(*r, false);
             m.subject = "Confirme seu e-mail no Kelvora";
-            m.text = "Olá,\n\nPara confirmar seu e-mail e ativar sua conta no Kelvora, abra o link abaixo:\n\n" + link +
-                     "\n\nOu use o código: " + p.code + "\n\nO link e o código valem por 24 horas.\n"
-                     "Se você não criou uma conta, ignore este e-mail.\n";
+            m.text =
+                "Olá,\n\nPara confirmar seu e-mail e ativar sua conta no Kelvora, abra o link abaixo:\n\n" +
+                link + "\n\nOu use o código: " + p.code +
+                "\n\nO link e o código valem por 24 horas.\n"
+                "Se você não criou uma conta, ignore este e-mail.\n";
         }
         try {
             std::string where = ctx_.mailer().send(m);
             log::line("mail: " + p.kind + " e-mail to " + p.to + " -> " + where);
         } catch (const std::exception& e) {
-            log::line(std::string("mail: could not send the ") + p.kind + " e-mail to " + p.to + ": " + e.what());
-            fail(500, "unexpected_failure", p.kind == "recovery" ? "Error sending recovery email" : "Error sending confirmation email");
+            log::line(std::string("mail: could not send the ") + p.kind + " e-mail to " + p.to + ": " +
+                      e.what());
+            fail(500, "unexpected_failure",
+                 p.kind == "recovery" ? "Error sending recovery email" : "Error sending confirmation email");
         }
     }
 
@@ -268,7 +291,8 @@ class Auth {
         json body = body_of(req_);
         std::string email = normalise_email(string_field(body, "email"));
         std::string password = string_field(body, "password");
-        if (email.empty() || !valid_email(email)) fail(400, "validation_failed", "Unable to validate email address: invalid format");
+        if (email.empty() || !valid_email(email))
+            fail(400, "validation_failed", "Unable to validate email address: invalid format");
         if (password.empty()) fail(400, "validation_failed", "Signup requires a valid password");
         check_password(password);
         json data = body.contains("data") && body["data"].is_object() ? body["data"] : json::object();
@@ -293,9 +317,11 @@ class Auth {
                 mail = prepare_mail(c, existing.value(0, 0), email, "confirmation");
                 return json::parse(c.exec(user_json_sql("id = $1"), {existing.value(0, 0)}).value(0, 0));
             }
-            auto id = c.exec("insert into auth.users (aud, role, email, encrypted_password, email_confirmed_at, raw_app_meta_data, "
+            auto id = c.exec("insert into auth.users (aud, role, email, encrypted_password, "
+                             "email_confirmed_at, raw_app_meta_data, "
                              "raw_user_meta_data) values ('authenticated', 'authenticated', $1, $2, "
-                             "case when $3 then null else now() end, '{\"provider\":\"email\",\"providers\":[\"email\"]}', $4::jsonb) "
+                             "case when $3 then null else now() end, "
+                             "'{\"provider\":\"email\",\"providers\":[\"email\"]}', $4::jsonb) "
                              "returning id",
                              {email, hash, s_.email_confirmation ? "true" : "false", data.dump()})
                           .value(0, 0);
@@ -318,52 +344,64 @@ class Auth {
         limit("signin", email, s_.rate_per_email);
         auto found = as_auth_admin([&](db::Connection& c, bool&) {
             return c.exec("select id, coalesce(encrypted_password, ''), email_confirmed_at is not null, "
-                           "coalesce(banned_until > now(), false) from auth.users where email = $1",
-                           {email});
+                          "coalesce(banned_until > now(), false) from auth.users where email = $1",
+                          {email});
         });
         if (found.rows() == 0) {
             verify_dummy(password);
             fail(400, "invalid_credentials", "Invalid login credentials");
         }
-        if (!verify_password(found.value(0, 1), password)) fail(400, "invalid_credentials", "Invalid login credentials");
+        if (!verify_password(found.value(0, 1), password))
+            fail(400, "invalid_credentials", "Invalid login credentials");
         if (found.value(0, 2) != "t") fail(400, "email_not_confirmed", "Email not confirmed");
         if (found.value(0, 3) == "t") fail(400, "user_banned", "User is banned");
         std::string id = found.value(0, 0);
-        return auth_json(200, as_auth_admin([&](db::Connection& c, bool&) { return open_session(c, id, "password"); }));
+        return auth_json(
+            200, as_auth_admin([&](db::Connection& c, bool&) { return open_session(c, id, "password"); }));
     }
 
     Response refresh_grant() {
         limit_address("refresh");
         json body = body_of(req_);
         std::string token = string_field(body, "refresh_token");
-        if (token.empty()) fail(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+        if (token.empty())
+            fail(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
         std::string hash = sha256_hex(token);
         // The family revocation must stick even though the answer is an error: the outcome is returned.
         auto outcome = as_auth_admin([&](db::Connection& c, bool&) -> std::variant<json, AuthError> {
-            auto rt = c.exec("select session_id, user_id, revoked, updated_at > now() - make_interval(secs => $2) "
-                             "from auth.refresh_tokens where token_hash = $1 for update",
-                             {hash, std::to_string(s_.refresh_reuse_seconds)});
-            if (rt.rows() == 0) return AuthError{400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found"};
+            auto rt =
+                c.exec("select session_id, user_id, revoked, updated_at > now() - make_interval(secs => $2) "
+                       "from auth.refresh_tokens where token_hash = $1 for update",
+                       {hash, std::to_string(s_.refresh_reuse_seconds)});
+            if (rt.rows() == 0)
+                return AuthError{400, "refresh_token_not_found",
+                                 "Invalid Refresh Token: Refresh Token Not Found"};
             std::string session = rt.value(0, 0), user_id = rt.value(0, 1);
             std::string parent = hash;
             if (rt.value(0, 2) == "t") {
-                auto active = c.exec("select token_hash, parent_hash from auth.refresh_tokens where session_id = $1 and not revoked "
+                auto active = c.exec("select token_hash, parent_hash from auth.refresh_tokens where "
+                                     "session_id = $1 and not revoked "
                                      "order by id desc limit 1 for update",
                                      {session});
                 bool parent_of_active = active.rows() > 0 && active.value(0, 1) == hash;
                 bool recent = rt.value(0, 3) == "t" && active.rows() > 0;
                 if (!parent_of_active && !recent) {
-                    c.exec("update auth.refresh_tokens set revoked = true, updated_at = now() where session_id = $1", {session});
-                    return AuthError{400, "refresh_token_already_used", "Invalid Refresh Token: Already Used"};
+                    c.exec("update auth.refresh_tokens set revoked = true, updated_at = now() where "
+                           "session_id = $1",
+                           {session});
+                    return AuthError{400, "refresh_token_already_used",
+                                     "Invalid Refresh Token: Already Used"};
                 }
                 // The client lost the last answer: the active token is replaced by a fresh one.
                 parent = active.value(0, 0);
             }
-            c.exec("update auth.refresh_tokens set revoked = true, updated_at = now() where token_hash = $1", {parent});
+            c.exec("update auth.refresh_tokens set revoked = true, updated_at = now() where token_hash = $1",
+                   {parent});
             c.exec("update auth.sessions set updated_at = now() where id = $1", {session});
             std::string fresh = new_refresh_token(c, session, user_id, parent);
             auto user = c.exec(user_json_sql("id = $1 and coalesce(banned_until <= now(), true)"), {user_id});
-            if (user.rows() == 0) return AuthError{400, "session_not_found", "Invalid Refresh Token: No Valid Session Found"};
+            if (user.rows() == 0)
+                return AuthError{400, "session_not_found", "Invalid Refresh Token: No Valid Session Found"};
             return token_response(json::parse(user.value(0, 0)), session, fresh, "token_refresh");
         });
         if (auto* e = std::get_if<AuthError>(&outcome)) return auth_error(*e);
@@ -376,13 +414,16 @@ class Auth {
         if (!token) fail(401, "no_authorization", "This endpoint requires a valid Bearer token");
         auto v = verify_hs256(*token, s_.jwt_secret, now_seconds());
         if (auto* e = std::get_if<JwtError>(&v)) {
-            std::string reason = e->kind == JwtError::Kind::Expired ? "token has invalid claims: token is expired"
-                                                                     : "token is malformed or its signature is invalid";
+            std::string reason = e->kind == JwtError::Kind::Expired
+                                     ? "token has invalid claims: token is expired"
+                                     : "token is malformed or its signature is invalid";
             fail(403, "bad_jwt", "invalid JWT: unable to parse or verify signature, " + reason);
         }
         json claims = std::get<json>(v);
-        if (!claims.contains("sub") || !claims["sub"].is_string() || claims.value("role", json("")) != "authenticated")
-            fail(403, "bad_jwt", "invalid JWT: unable to parse or verify signature, token has invalid claims");
+        if (!claims.contains("sub") || !claims["sub"].is_string() ||
+            claims.value("role", json("")) != "authenticated")
+            fail(403, "bad_jwt",
+                 "invalid JWT: unable to parse or verify signature, token has invalid claims");
         return claims;
     }
 
@@ -392,22 +433,26 @@ class Auth {
         auto user = c.exec(user_json_sql("id::text = $1"), {sub});
         if (user.rows() == 0) fail(403, "user_not_found", "User from sub claim in JWT does not exist");
         if (claims.contains("session_id") && claims["session_id"].is_string()) {
-            auto s = c.exec("select 1 from auth.sessions where id::text = $1", {claims["session_id"].get<std::string>()});
-            if (s.rows() == 0) fail(403, "session_not_found", "Session from session_id claim in JWT does not exist");
+            auto s = c.exec("select 1 from auth.sessions where id::text = $1",
+                            {claims["session_id"].get<std::string>()});
+            if (s.rows() == 0)
+                fail(403, "session_not_found", "Session from session_id claim in JWT does not exist");
         }
         return json::parse(user.value(0, 0));
     }
 
     Response get_user() {
         json claims = authenticated_claims();
-        return auth_json(200, as_auth_admin([&](db::Connection& c, bool&) { return current_user(c, claims); }));
+        return auth_json(200,
+                         as_auth_admin([&](db::Connection& c, bool&) { return current_user(c, claims); }));
     }
 
     Response update_user() {
         json claims = authenticated_claims();
         json body = body_of(req_);
         std::string password = string_field(body, "password");
-        if (body.contains("email") && body["email"].is_string() && !body["email"].get<std::string>().empty()) {
+        if (body.contains("email") && body["email"].is_string() &&
+            !body["email"].get<std::string>().empty()) {
             // E-mail changes need a confirmation round trip this server does not offer.
             fail(422, "email_change_not_supported", "Email changes are not supported by this server");
         }
@@ -417,10 +462,12 @@ class Auth {
             json u = current_user(c, claims);
             std::string id = u["id"];
             if (!password.empty()) {
-                auto old = c.exec("select coalesce(encrypted_password, '') from auth.users where id = $1 for update", {id});
+                auto old = c.exec(
+                    "select coalesce(encrypted_password, '') from auth.users where id = $1 for update", {id});
                 if (verify_password(old.value(0, 0), password))
                     fail(422, "same_password", "New password should be different from the old password.");
-                c.exec("update auth.users set encrypted_password = $2, updated_at = now() where id = $1", {id, hash_password(password)});
+                c.exec("update auth.users set encrypted_password = $2, updated_at = now() where id = $1",
+                       {id, hash_password(password)});
                 // Every other session ends; this one stays.
                 c.exec("delete from auth.sessions where user_id = $1 and id::text <> coalesce($2, '')",
                        {id, claims.contains("session_id") && claims["session_id"].is_string()
@@ -428,7 +475,8 @@ class Auth {
                                 : std::nullopt});
             }
             if (body.contains("data") && body["data"].is_object())
-                c.exec("update auth.users set raw_user_meta_data = coalesce(raw_user_meta_data, '{}') || $2::jsonb, updated_at = now() "
+                c.exec("update auth.users set raw_user_meta_data = coalesce(raw_user_meta_data, '{}') || "
+                       "$2::jsonb, updated_at = now() "
                        "where id = $1",
                        {id, body["data"].dump()});
             return json::parse(c.exec(user_json_sql("id = $1"), {id}).value(0, 0));
@@ -445,12 +493,17 @@ class Auth {
         }
         std::string scope = req_.param("scope").value_or("global");
         std::optional<std::string> session;
-        if (claims.contains("session_id") && claims["session_id"].is_string()) session = claims["session_id"].get<std::string>();
+        if (claims.contains("session_id") && claims["session_id"].is_string())
+            session = claims["session_id"].get<std::string>();
         std::string sub = claims["sub"];
         as_auth_admin([&](db::Connection& c, bool&) {
-            if (scope == "local") c.exec("delete from auth.sessions where id::text = $1", {session});
-            else if (scope == "others") c.exec("delete from auth.sessions where user_id::text = $1 and id::text <> coalesce($2, '')", {sub, session});
-            else c.exec("delete from auth.sessions where user_id::text = $1", {sub});
+            if (scope == "local")
+                c.exec("delete from auth.sessions where id::text = $1", {session});
+            else if (scope == "others")
+                c.exec("delete from auth.sessions where user_id::text = $1 and id::text <> coalesce($2, '')",
+                       {sub, session});
+            else
+                c.exec("delete from auth.sessions where user_id::text = $1", {sub});
             return 0;
         });
         auto r = Response::empty(204);
@@ -463,7 +516,8 @@ class Auth {
         json body = body_of(req_);
         std::string email = normalise_email(string_field(body, "email"));
         if (email.empty()) fail(400, "validation_failed", "Password recovery requires an email");
-        if (!valid_email(email)) fail(400, "validation_failed", "Unable to validate email address: invalid format");
+        if (!valid_email(email))
+            fail(400, "validation_failed", "Unable to validate email address: invalid format");
         auto mail = as_auth_admin([&](db::Connection& c, bool&) -> std::optional<PendingMail> {
             auto u = c.exec("select id from auth.users where email = $1 for update", {email});
             if (u.rows() == 0) return std::nullopt; // same answer for unknown addresses
@@ -478,10 +532,15 @@ class Auth {
         json body = body_of(req_);
         std::string email = normalise_email(string_field(body, "email"));
         std::string type = string_field(body, "type");
-        if (type != "signup") fail(400, "validation_failed", "Missing one of these types: signup, email_change, sms, phone_change");
-        if (!valid_email(email)) fail(400, "validation_failed", "Unable to validate email address: invalid format");
+        if (type != "signup")
+            fail(400, "validation_failed",
+                 "Missing one of these types: signup, email_change, sms, phone_change");
+        if (!valid_email(email))
+            fail(400, "validation_failed", "Unable to validate email address: invalid format");
         auto mail = as_auth_admin([&](db::Connection& c, bool&) -> std::optional<PendingMail> {
-            auto u = c.exec("select id from auth.users where email = $1 and email_confirmed_at is null for update", {email});
+            auto u =
+                c.exec("select id from auth.users where email = $1 and email_confirmed_at is null for update",
+                       {email});
             if (u.rows() == 0) return std::nullopt;
             return prepare_mail(c, u.value(0, 0), email, "confirmation");
         });
@@ -491,7 +550,8 @@ class Auth {
 
     static std::string kind_of(const std::string& type) {
         if (type == "recovery") return "recovery";
-        if (type == "signup" || type == "email" || type == "invite" || type == "magiclink") return "confirmation";
+        if (type == "signup" || type == "email" || type == "invite" || type == "magiclink")
+            return "confirmation";
         return "";
     }
 
@@ -508,18 +568,23 @@ class Auth {
         if (!email.empty()) limit("verify", email, s_.rate_per_email);
         json session = as_auth_admin([&](db::Connection& c, bool&) {
             std::string lifetime = std::to_string(s_.otp_lifetime_seconds);
-            db::Result found = token_hash.empty()
-                ? c.exec("delete from auth.one_time_tokens t using auth.users u where u.id = t.user_id and u.email = $1 and t.kind = $2 "
-                         "and t.code_hash = encode(sha256(convert_to(u.id::text || ':' || $3, 'UTF8')), 'hex') "
-                         "and t.created_at > now() - make_interval(secs => $4) returning t.user_id",
-                         {email, kind, code, lifetime})
-                : c.exec("delete from auth.one_time_tokens t where t.link_hash = $1 and t.kind = $2 "
-                         "and t.created_at > now() - make_interval(secs => $3) returning t.user_id",
-                         {sha256_hex(token_hash), kind, lifetime});
+            db::Result found =
+                token_hash.empty()
+                    ? c.exec("delete from auth.one_time_tokens t using auth.users u where u.id = t.user_id "
+                             "and u.email = $1 and t.kind = $2 "
+                             "and t.code_hash = encode(sha256(convert_to(u.id::text || ':' || $3, 'UTF8')), "
+                             "'hex') "
+                             "and t.created_at > now() - make_interval(secs => $4) returning t.user_id",
+                             {email, kind, code, lifetime})
+                    : c.exec("delete from auth.one_time_tokens t where t.link_hash = $1 and t.kind = $2 "
+                             "and t.created_at > now() - make_interval(secs => $3) returning t.user_id",
+                             {sha256_hex(token_hash), kind, lifetime});
             if (found.rows() == 0) fail(403, "otp_expired", "Token has expired or is invalid");
             std::string id = found.value(0, 0);
             // A code that reached the mailbox also proves the address.
-            c.exec("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()) where id = $1", {id});
+            c.exec("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()) where id "
+                   "= $1",
+                   {id});
             return open_session(c, id, "otp");
         });
         return auth_json(200, session);
@@ -531,11 +596,13 @@ class Auth {
         bool ok = false;
         if (!token.empty() && kind == "confirmation") {
             ok = as_auth_admin([&](db::Connection& c, bool&) {
-                auto found = c.exec("delete from auth.one_time_tokens where link_hash = $1 and kind = 'confirmation' "
-                                    "and created_at > now() - make_interval(secs => $2) returning user_id",
-                                    {sha256_hex(token), std::to_string(s_.otp_lifetime_seconds)});
+                auto found =
+                    c.exec("delete from auth.one_time_tokens where link_hash = $1 and kind = 'confirmation' "
+                           "and created_at > now() - make_interval(secs => $2) returning user_id",
+                           {sha256_hex(token), std::to_string(s_.otp_lifetime_seconds)});
                 if (found.rows() == 0) return false;
-                c.exec("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()) where id = $1",
+                c.exec("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()) where "
+                       "id = $1",
                        {found.value(0, 0)});
                 return true;
             });
@@ -544,12 +611,14 @@ class Auth {
         if (!target.empty()) {
             auto r = Response::empty(303);
             r.set("Location", ok ? target
-                                 : target + "#error=access_denied&error_code=otp_expired&error_description=Email+link+is+invalid+or+has+expired");
+                                 : target + "#error=access_denied&error_code=otp_expired&error_description="
+                                            "Email+link+is+invalid+or+has+expired");
             return r;
         }
         auto r = Response::empty(ok ? 200 : 403);
         r.set("Content-Type", "text/html; charset=utf-8");
-        r.body = std::string("<!doctype html><html lang=\"pt-BR\"><meta charset=\"utf-8\"><title>Kelvora</title><body><p>") +
+        r.body = std::string("<!doctype html><html lang=\"pt-BR\"><meta "
+                             "charset=\"utf-8\"><title>Kelvora</title><body><p>") +
                  (ok ? "E-mail confirmado. Volte ao Kelvora e entre com seu e-mail e senha."
                      : "Este link é inválido ou expirou. Peça um novo e-mail de confirmação no Kelvora.") +
                  "</p></body></html>";
@@ -563,7 +632,9 @@ class Auth {
 
 } // namespace
 
-bool is_open_path(std::string_view sub) { return sub == "verify" || sub == "callback" || sub == "authorize"; }
+bool is_open_path(std::string_view sub) {
+    return sub == "verify" || sub == "callback" || sub == "authorize";
+}
 
 Response handle(const Request& req, api::Context& ctx, std::string_view sub) {
     try {

@@ -1,8 +1,8 @@
 #pragma once
-#include <string_view>
-
 #include "api/context.hpp"
 #include "http/message.hpp"
+
+#include <string_view>
 
 namespace kelvora::auth {
 

@@ -1,8 +1,7 @@
 #include "auth/jwt.hpp"
 
-#include <jwt.h>
-
 #include <cstdlib>
+#include <jwt.h>
 #include <memory>
 #include <string.h>
 
@@ -16,7 +15,8 @@ std::string sign_hs256(const nlohmann::json& claims, const std::string& secret) 
     jwt_t* raw = nullptr;
     if (jwt_new(&raw) != 0) throw std::runtime_error("jwt_new failed");
     JwtPtr jwt(raw, &jwt_free);
-    if (jwt_add_grants_json(jwt.get(), claims.dump().c_str()) != 0) throw std::runtime_error("bad JWT claims");
+    if (jwt_add_grants_json(jwt.get(), claims.dump().c_str()) != 0)
+        throw std::runtime_error("bad JWT claims");
     if (jwt_set_alg(jwt.get(), JWT_ALG_HS256, reinterpret_cast<const unsigned char*>(secret.data()),
                     static_cast<int>(secret.size())) != 0)
         throw std::runtime_error("jwt_set_alg failed");
@@ -27,11 +27,14 @@ std::string sign_hs256(const nlohmann::json& claims, const std::string& secret) 
     return out;
 }
 
-std::variant<nlohmann::json, JwtError> verify_hs256(const std::string& token, const std::string& secret, long now) {
+std::variant<nlohmann::json, JwtError> verify_hs256(const std::string& token, const std::string& secret,
+                                                    long now) {
     size_t dots = 0;
-    for (char c : token) dots += c == '.';
+    for (char c : token)
+        dots += c == '.';
     if (dots != 2)
-        return JwtError{JwtError::Kind::Malformed, "Expected 3 parts in JWT; got " + std::to_string(dots + 1)};
+        return JwtError{JwtError::Kind::Malformed,
+                        "Expected 3 parts in JWT; got " + std::to_string(dots + 1)};
     jwt_t* raw = nullptr;
     int rc = jwt_decode(&raw, token.c_str(), reinterpret_cast<const unsigned char*>(secret.data()),
                         static_cast<int>(secret.size()));
@@ -44,8 +47,10 @@ std::variant<nlohmann::json, JwtError> verify_hs256(const std::string& token, co
     std::free(grants);
     if (!claims.is_object()) return JwtError{JwtError::Kind::Malformed, "JWT claims are not a JSON object"};
     if (claims.contains("exp")) {
-        if (!claims["exp"].is_number()) return JwtError{JwtError::Kind::Malformed, "JWT exp claim is not a number"};
-        if (claims["exp"].get<double>() <= static_cast<double>(now)) return JwtError{JwtError::Kind::Expired, "JWT expired"};
+        if (!claims["exp"].is_number())
+            return JwtError{JwtError::Kind::Malformed, "JWT exp claim is not a number"};
+        if (claims["exp"].get<double>() <= static_cast<double>(now))
+            return JwtError{JwtError::Kind::Expired, "JWT expired"};
     }
     return claims;
 }

@@ -1,8 +1,7 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 namespace kelvora::auth {
 
@@ -14,6 +13,7 @@ struct JwtError {
 };
 
 // Checks the shape, the HS256 signature and `exp` against `now` (unix seconds).
-std::variant<nlohmann::json, JwtError> verify_hs256(const std::string& token, const std::string& secret, long now);
+std::variant<nlohmann::json, JwtError> verify_hs256(const std::string& token, const std::string& secret,
+                                                    long now);
 
 } // namespace kelvora::auth

@@ -1,9 +1,8 @@
 #include "auth/password.hpp"
 
 #include <cstring>
-#include <stdexcept>
-
 #include <sodium.h>
+#include <stdexcept>
 
 namespace kelvora::auth {
 
@@ -37,7 +36,8 @@ std::string random_token(size_t bytes) {
 
 std::string random_digits(size_t count) {
     std::string out;
-    for (size_t i = 0; i < count; ++i) out.push_back(static_cast<char>('0' + randombytes_uniform(10)));
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(static_cast<char>('0' + randombytes_uniform(10)));
     return out;
 }
 

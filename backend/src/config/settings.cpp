@@ -1,12 +1,11 @@
 #include "config/settings.hpp"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
-
-#include <fcntl.h>
 #include <sodium.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +26,8 @@ long env_long(const char* name, long fallback, long min, long max) {
     char* end = nullptr;
     long n = std::strtol(v, &end, 10);
     if (*end || n < min || n > max)
-        throw std::runtime_error(std::string(name) + " must be a whole number from " + std::to_string(min) + " to " +
-                                 std::to_string(max));
+        throw std::runtime_error(std::string(name) + " must be a whole number from " + std::to_string(min) +
+                                 " to " + std::to_string(max));
     return n;
 }
 
@@ -46,8 +45,10 @@ std::vector<std::string> split_list(const std::string& s) {
     while (start <= s.size()) {
         auto comma = s.find(',', start);
         auto item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        while (!item.empty() && item.front() == ' ') item.erase(0, 1);
-        while (!item.empty() && item.back() == ' ') item.pop_back();
+        while (!item.empty() && item.front() == ' ')
+            item.erase(0, 1);
+        while (!item.empty() && item.back() == ' ')
+            item.pop_back();
         if (!item.empty()) out.push_back(item);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -60,7 +61,9 @@ std::vector<std::string> split_list(const std::string& s) {
 Settings from_environment() {
     Settings s;
     fs::path state = fs::absolute(env("KELVORA_STATE_DIR", ".local"));
-    auto in_state = [&](const char* var, const char* rel) { return fs::absolute(env(var, (state / rel).string())).string(); };
+    auto in_state = [&](const char* var, const char* rel) {
+        return fs::absolute(env(var, (state / rel).string())).string();
+    };
 
     std::string listen = env("KELVORA_LISTEN", "127.0.0.1:54321");
     auto colon = listen.rfind(':');
@@ -94,7 +97,8 @@ Settings from_environment() {
     s.smtp_host = env("KELVORA_SMTP_HOST", "");
     s.smtp_port = static_cast<unsigned short>(env_long("KELVORA_SMTP_PORT", 25, 1, 65535));
     s.storage_dir = in_state("KELVORA_STORAGE_DIR", "storage");
-    s.storage_max_bytes = static_cast<size_t>(env_long("KELVORA_STORAGE_MAX_BYTES", 10L * 1024 * 1024, 1, 1L << 30));
+    s.storage_max_bytes =
+        static_cast<size_t>(env_long("KELVORA_STORAGE_MAX_BYTES", 10L * 1024 * 1024, 1, 1L << 30));
     std::string origins = env("KELVORA_CORS_ORIGINS", "");
     if (!origins.empty()) s.cors_origins = split_list(origins);
     s.db_pool_size = static_cast<size_t>(env_long("KELVORA_DB_POOL_SIZE", 10, 1, 100));
@@ -121,11 +125,13 @@ std::string load_or_create_secret(const std::string& path) {
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
-        throw std::runtime_error("the JWT secret file " + path + " must be readable by its owner only (chmod 600)");
+        throw std::runtime_error("the JWT secret file " + path +
+                                 " must be readable by its owner only (chmod 600)");
     std::ifstream in(path);
     std::string secret;
     std::getline(in, secret);
-    if (secret.size() < 32) throw std::runtime_error("the JWT secret in " + path + " is shorter than 32 characters");
+    if (secret.size() < 32)
+        throw std::runtime_error("the JWT secret in " + path + " is shorter than 32 characters");
     return secret;
 }
 

@@ -9,10 +9,10 @@ namespace kelvora::config {
 struct Settings {
     std::string listen_address = "127.0.0.1";
     unsigned short listen_port = 54321;
-    std::string database_url;          // libpq connection string or URL
+    std::string database_url; // libpq connection string or URL
     std::string publishable_key = "sb_publishable_kelvoraLocal_0123456789abcdefgh";
-    std::string jwt_secret_file;       // created on first start, mode 0600
-    std::string jwt_secret;            // read from the file; never logged
+    std::string jwt_secret_file; // created on first start, mode 0600
+    std::string jwt_secret;      // read from the file; never logged
     long jwt_expiry_seconds = 3600;
     std::string public_url = "http://127.0.0.1:54321"; // how clients reach this server (links, issuer)
     std::string site_url = "http://127.0.0.1:5173";    // where e-mail links lead
@@ -20,14 +20,14 @@ struct Settings {
     bool signups_enabled = true;
     size_t password_min_length = 8;
     long otp_lifetime_seconds = 24 * 3600;
-    long email_interval_seconds = 60;   // one mail per address per interval
+    long email_interval_seconds = 60; // one mail per address per interval
     long rate_window_seconds = 300;
-    long rate_per_address = 600;        // auth requests per client address per window
-    long rate_per_email = 30;           // sign-ins and code checks per e-mail per window
+    long rate_per_address = 600; // auth requests per client address per window
+    long rate_per_email = 30;    // sign-ins and code checks per e-mail per window
     long refresh_reuse_seconds = 10;
-    std::string mail_dir;               // the outbox (.eml files) when no SMTP server is set
+    std::string mail_dir; // the outbox (.eml files) when no SMTP server is set
     std::string mail_from = "Kelvora <nao-responda@kelvora.local>";
-    std::string smtp_host;              // optional
+    std::string smtp_host; // optional
     unsigned short smtp_port = 25;
     std::string storage_dir;
     size_t storage_max_bytes = 10 * 1024 * 1024;

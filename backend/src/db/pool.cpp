@@ -30,7 +30,8 @@ void Connection::ensure_connected() {
         std::string msg = PQerrorMessage(conn_);
         PQfinish(conn_);
         conn_ = nullptr;
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+            msg.pop_back();
         throw PgError("08006", "could not connect to the database: " + msg, "", "", true);
     }
     // Timestamps render in UTC, as on the hosted service.
@@ -41,7 +42,8 @@ Result Connection::exec(const std::string& sql, const Params& params) {
     ensure_connected();
     std::vector<const char*> values;
     values.reserve(params.size());
-    for (auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    for (auto& p : params)
+        values.push_back(p ? p->c_str() : nullptr);
     PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
                                nullptr, nullptr, 0);
     Result res(r);
@@ -50,12 +52,13 @@ Result Connection::exec(const std::string& sql, const Params& params) {
     bool lost = PQstatus(conn_) != CONNECTION_OK;
     if (!r || lost) {
         std::string msg = PQerrorMessage(conn_);
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+            msg.pop_back();
         throw PgError("08006", msg.empty() ? "connection to the database was lost" : msg, "", "", true);
     }
     std::string state = field(r, PG_DIAG_SQLSTATE);
-    throw PgError(state.empty() ? "XX000" : state, field(r, PG_DIAG_MESSAGE_PRIMARY), field(r, PG_DIAG_MESSAGE_DETAIL),
-                  field(r, PG_DIAG_MESSAGE_HINT), false);
+    throw PgError(state.empty() ? "XX000" : state, field(r, PG_DIAG_MESSAGE_PRIMARY),
+                  field(r, PG_DIAG_MESSAGE_DETAIL), field(r, PG_DIAG_MESSAGE_HINT), false);
 }
 
 Lease::~Lease() {

@@ -1,14 +1,13 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <libpq-fe.h>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <libpq-fe.h>
 
 namespace kelvora::db {
 
@@ -19,8 +18,8 @@ struct PgError : std::runtime_error {
     std::string sqlstate, message, detail, hint;
     bool connection_lost = false;
     PgError(std::string state, std::string msg, std::string det, std::string hnt, bool lost)
-        : std::runtime_error(msg), sqlstate(std::move(state)), message(std::move(msg)), detail(std::move(det)),
-          hint(std::move(hnt)), connection_lost(lost) {}
+        : std::runtime_error(msg), sqlstate(std::move(state)), message(std::move(msg)),
+          detail(std::move(det)), hint(std::move(hnt)), connection_lost(lost) {}
 };
 
 class Result {
@@ -30,7 +29,8 @@ class Result {
     int columns() const { return PQnfields(r_.get()); }
     bool is_null(int row, int col) const { return PQgetisnull(r_.get(), row, col) != 0; }
     std::string value(int row, int col) const {
-        return std::string(PQgetvalue(r_.get(), row, col), static_cast<size_t>(PQgetlength(r_.get(), row, col)));
+        return std::string(PQgetvalue(r_.get(), row, col),
+                           static_cast<size_t>(PQgetlength(r_.get(), row, col)));
     }
     std::optional<std::string> opt(int row, int col) const {
         if (is_null(row, col)) return std::nullopt;
@@ -51,7 +51,9 @@ class Connection {
 
     Result exec(const std::string& sql, const Params& params = {});
     // Connected and outside any transaction: safe to hand to the next request.
-    bool idle() const { return conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE; }
+    bool idle() const {
+        return conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    }
     // Reconnects when the server went away (restart, crash); throws PgError when it stays away.
     void ensure_connected();
 

@@ -32,8 +32,6 @@ struct Response {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    // For files: the body is read from here by the server instead of `body`.
-    std::string file_path;
 
     Response& set(std::string name, std::string value) {
         headers.emplace_back(std::move(name), std::move(value));

@@ -8,7 +8,8 @@ namespace {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -17,7 +18,8 @@ std::optional<std::string> header_param(std::string_view value, std::string_view
     size_t pos = 0;
     while ((pos = value.find(';', pos)) != std::string_view::npos) {
         ++pos;
-        while (pos < value.size() && value[pos] == ' ') ++pos;
+        while (pos < value.size() && value[pos] == ' ')
+            ++pos;
         auto eq = value.find('=', pos);
         if (eq == std::string_view::npos) return std::nullopt;
         if (lower(value.substr(pos, eq - pos)) != name) continue;
@@ -32,7 +34,8 @@ std::optional<std::string> header_param(std::string_view value, std::string_view
         }
         auto end = value.find(';', v);
         std::string out(value.substr(v, end == std::string_view::npos ? std::string_view::npos : end - v));
-        while (!out.empty() && out.back() == ' ') out.pop_back();
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
         return out;
     }
     return std::nullopt;
@@ -61,12 +64,14 @@ std::optional<std::vector<Part>> parse_multipart(std::string_view content_type, 
         bool has_disposition = false;
         while (line_start <= head.size()) {
             auto nl = head.find("\r\n", line_start);
-            std::string_view line = head.substr(line_start, nl == std::string_view::npos ? std::string_view::npos : nl - line_start);
+            std::string_view line = head.substr(
+                line_start, nl == std::string_view::npos ? std::string_view::npos : nl - line_start);
             auto colon = line.find(':');
             if (colon != std::string_view::npos) {
                 std::string key = lower(line.substr(0, colon));
                 std::string_view value = line.substr(colon + 1);
-                while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+                while (!value.empty() && value.front() == ' ')
+                    value.remove_prefix(1);
                 if (key == "content-disposition") {
                     has_disposition = true;
                     part.name = header_param(value, "name").value_or("");

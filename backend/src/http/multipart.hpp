@@ -7,7 +7,7 @@
 namespace kelvora::http {
 
 struct Part {
-    std::string name;         // form field name ("" for supabase-js's file part)
+    std::string name; // form field name ("" for supabase-js's file part)
     std::optional<std::string> filename;
     std::string content_type; // as sent, "" when absent
     std::string_view data;    // points into the body

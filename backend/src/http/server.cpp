@@ -1,9 +1,6 @@
 #include "http/server.hpp"
 
-#include <chrono>
-#include <optional>
-#include <thread>
-#include <vector>
+#include "http/url.hpp"
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -11,8 +8,10 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include "http/url.hpp"
+#include <cctype>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace kelvora::http {
 
@@ -39,7 +38,8 @@ std::optional<Request> to_request(const bhttp::request<bhttp::string_body>& in, 
     }
     for (auto& f : in) {
         std::string name(f.name_string());
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         std::string value(f.value());
         auto [it, inserted] = r.headers.emplace(name, value);
         if (!inserted) it->second += ", " + value;
@@ -87,23 +87,28 @@ class Session : public std::enable_shared_from_this<Session> {
         auto request = to_request(msg, peer);
         bool head = msg.method() == bhttp::verb::head;
         if (!request) {
-            send(Response::json(400, R"({"code":"PGRST100","details":null,"hint":null,"message":"Malformed request URL"})"),
+            send(Response::json(
+                     400,
+                     R"({"code":"PGRST100","details":null,"hint":null,"message":"Malformed request URL"})"),
                  false, version);
             return;
         }
         ++server_.in_flight_;
         stream_.expires_never();
-        asio::post(server_.workers_, [self = shared_from_this(), req = std::move(*request), keep_alive, version, head] {
+        asio::post(server_.workers_, [self = shared_from_this(), req = std::move(*request), keep_alive,
+                                      version, head] {
             Response res;
             try {
                 res = self->server_.handler_(req);
             } catch (const std::exception&) {
-                res = Response::json(500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
+                res = Response::json(
+                    500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
             }
             if (head) res.body.clear();
-            asio::post(self->stream_.get_executor(), [self, res = std::move(res), keep_alive, version]() mutable {
-                self->send(std::move(res), keep_alive, version, true);
-            });
+            asio::post(self->stream_.get_executor(),
+                       [self, res = std::move(res), keep_alive, version]() mutable {
+                           self->send(std::move(res), keep_alive, version, true);
+                       });
         });
     }
 
@@ -112,16 +117,18 @@ class Session : public std::enable_shared_from_this<Session> {
         out->version(version);
         out->result(static_cast<unsigned>(res.status));
         out->set(bhttp::field::server, "kelvora");
-        for (auto& [k, v] : res.headers) out->insert(k, v);
+        for (auto& [k, v] : res.headers)
+            out->insert(k, v);
         out->body() = std::move(res.body);
         out->keep_alive(keep_alive && !server_.stopping_);
         out->prepare_payload();
         stream_.expires_after(std::chrono::seconds(server_.options_.idle_timeout_seconds));
-        bhttp::async_write(stream_, *out, [self = shared_from_this(), out, counted](beast::error_code ec, size_t) {
-            if (counted) --self->server_.in_flight_;
-            if (ec || !out->keep_alive()) return self->close();
-            self->read();
-        });
+        bhttp::async_write(stream_, *out,
+                           [self = shared_from_this(), out, counted](beast::error_code ec, size_t) {
+                               if (counted) --self->server_.in_flight_;
+                               if (ec || !out->keep_alive()) return self->close();
+                               self->read();
+                           });
     }
 
     void close() {
@@ -145,9 +152,13 @@ Server::Server(ServerOptions options, Handler handler)
     acceptor_.listen(asio::socket_base::max_listen_connections);
 }
 
-Server::~Server() { workers_.join(); }
+Server::~Server() {
+    workers_.join();
+}
 
-unsigned short Server::port() const { return acceptor_.local_endpoint().port(); }
+unsigned short Server::port() const {
+    return acceptor_.local_endpoint().port();
+}
 
 void Server::accept() {
     acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
@@ -162,10 +173,10 @@ void Server::accept() {
 
 void Server::run() {
     accept();
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 1; ++i) threads.emplace_back([this] { io_.run(); });
+    // Two network threads: enough to keep sockets moving while the workers wait on the database.
+    std::thread second([this] { io_.run(); });
     io_.run();
-    for (auto& t : threads) t.join();
+    second.join();
 }
 
 void Server::stop() {

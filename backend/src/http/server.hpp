@@ -1,15 +1,14 @@
 #pragma once
+#include "http/message.hpp"
+
 #include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/thread_pool.hpp>
-
-#include "http/message.hpp"
 
 namespace kelvora::http {
 
@@ -19,7 +18,7 @@ struct ServerOptions {
     std::string address = "127.0.0.1";
     unsigned short port = 54321;
     size_t body_limit = 12 * 1024 * 1024;
-    size_t workers = 8;           // threads that run handlers (they block on the database)
+    size_t workers = 8;            // threads that run handlers (they block on the database)
     int idle_timeout_seconds = 30; // keep-alive connections and slow clients
 };
 

@@ -35,8 +35,8 @@ std::string percent_encode(std::string_view in, bool keep_slash) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : in) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '.' || c == '_' || c == '~' || (keep_slash && c == '/');
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || (keep_slash && c == '/');
         if (plain) {
             out.push_back(static_cast<char>(c));
         } else {
@@ -57,7 +57,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> parse_query(std:
         if (part.empty()) continue;
         auto eq = part.find('=');
         auto key = percent_decode(part.substr(0, eq), true);
-        auto value = percent_decode(eq == std::string_view::npos ? std::string_view{} : part.substr(eq + 1), true);
+        auto value =
+            percent_decode(eq == std::string_view::npos ? std::string_view{} : part.substr(eq + 1), true);
         if (!key || !value) return std::nullopt;
         out.emplace_back(std::move(*key), std::move(*value));
     }

@@ -1,18 +1,17 @@
 #include "mail/mailer.hpp"
 
-#include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <sodium.h>
+#include <stdexcept>
 
 namespace kelvora::mail {
 
@@ -40,7 +39,8 @@ std::string rfc5322_date() {
 
 std::string encoded_word(const std::string& s) {
     bool ascii = true;
-    for (unsigned char c : s) ascii = ascii && c < 128 && c >= 32;
+    for (unsigned char c : s)
+        ascii = ascii && c < 128 && c >= 32;
     if (ascii) return s;
     std::string out(sodium_base64_ENCODED_LEN(s.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(s.data()), s.size(),
@@ -61,7 +61,9 @@ class Outbox : public Mailer {
     Outbox(std::string dir, std::string from) : dir_(std::move(dir)), from_(std::move(from)) {}
     std::string send(const Mail& m) override {
         fs::create_directories(dir_);
-        auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
         std::string id = random_hex(6);
         fs::path file = fs::path(dir_) / (std::to_string(stamp) + "-" + id + ".eml");
         fs::path tmp = file;
@@ -82,7 +84,8 @@ class Outbox : public Mailer {
 
 class Smtp : public Mailer {
   public:
-    Smtp(std::string host, unsigned short port, std::string from) : host_(std::move(host)), port_(port), from_(std::move(from)) {}
+    Smtp(std::string host, unsigned short port, std::string from)
+        : host_(std::move(host)), port_(port), from_(std::move(from)) {}
     std::string send(const Mail& m) override {
         namespace asio = boost::asio;
         asio::io_context io;
@@ -135,15 +138,18 @@ class Smtp : public Mailer {
 
 } // namespace
 
-std::string render_message(const Mail& m, const std::string& from, const std::string& message_id, const std::string& date) {
+std::string render_message(const Mail& m, const std::string& from, const std::string& message_id,
+                           const std::string& date) {
     std::string text;
     for (size_t i = 0; i < m.text.size(); ++i) {
         if (m.text[i] == '\n' && (i == 0 || m.text[i - 1] != '\r')) text += '\r';
         text += m.text[i];
     }
-    return "From: " + one_line(from) + "\r\nTo: " + one_line(m.to) + "\r\nSubject: " + encoded_word(one_line(m.subject)) +
-           "\r\nDate: " + date + "\r\nMessage-ID: <" + message_id +
-           ">\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
+    return "From: " + one_line(from) + "\r\nTo: " + one_line(m.to) +
+           "\r\nSubject: " + encoded_word(one_line(m.subject)) + "\r\nDate: " + date + "\r\nMessage-ID: <" +
+           message_id +
+           ">\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: "
+           "8bit\r\n\r\n" +
            text + "\r\n";
 }
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "config/settings.hpp"
+
 #include <memory>
 #include <string>
-
-#include "config/settings.hpp"
 
 namespace kelvora::mail {
 
@@ -13,7 +13,8 @@ struct Mail {
 };
 
 // Renders an RFC 5322 message (UTF-8 subject and body, quoted-printable-free 8bit body).
-std::string render_message(const Mail& m, const std::string& from, const std::string& message_id, const std::string& date);
+std::string render_message(const Mail& m, const std::string& from, const std::string& message_id,
+                           const std::string& date);
 
 class Mailer {
   public:

@@ -36,7 +36,9 @@ std::optional<Op> find_op(std::string_view name) {
     return std::nullopt;
 }
 
-ParseError error(std::string message, std::string details = {}) { return ParseError{std::move(message), std::move(details)}; }
+ParseError error(std::string message, std::string details = {}) {
+    return ParseError{std::move(message), std::move(details)};
+}
 
 // A small cursor over the text being parsed.
 struct Cursor {
@@ -55,7 +57,8 @@ struct Cursor {
         return true;
     }
     void skip_spaces() {
-        while (!done() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+        while (!done() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+            ++i;
     }
 };
 
@@ -86,7 +89,8 @@ std::optional<std::string> identifier(Cursor& c, std::string_view stop) {
         ++c.i;
     }
     std::string out(c.s.substr(start, c.i - start));
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     if (out.empty()) return std::nullopt;
     return out;
 }
@@ -94,7 +98,8 @@ std::optional<std::string> identifier(Cursor& c, std::string_view stop) {
 bool valid_cast(std::string_view t) {
     if (t.empty() || t.size() > 63) return false;
     for (char ch : t)
-        if (!(std::islower(static_cast<unsigned char>(ch)) || std::isdigit(static_cast<unsigned char>(ch)) || ch == '_'))
+        if (!(std::islower(static_cast<unsigned char>(ch)) || std::isdigit(static_cast<unsigned char>(ch)) ||
+              ch == '_'))
             return false;
     return !std::isdigit(static_cast<unsigned char>(t[0]));
 }
@@ -108,31 +113,48 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
         item.kind = SelectItem::Kind::Star;
         return item;
     }
-    if (c.s.substr(c.i, 3) == "...") return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "spread embeds are not supported");
+    if (c.s.substr(c.i, 3) == "...")
+        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                     "spread embeds are not supported");
     auto first = identifier(c, ",():!*");
-    if (!first) return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "expected a column name at position " + std::to_string(c.i));
+    if (!first)
+        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                     "expected a column name at position " + std::to_string(c.i));
     // "alias:name", but not "name::cast"
     if (c.peek() == ':' && c.s.substr(c.i, 2) != "::") {
         c.eat(':');
         item.alias = *first;
         auto name = identifier(c, ",():!*");
-        if (!name) return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "expected a name after the alias '" + item.alias + "'");
+        if (!name)
+            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                         "expected a name after the alias '" + item.alias + "'");
         item.name = *name;
     } else {
         item.name = *first;
     }
-    if (c.s.substr(c.i, 2) == "->") return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "JSON paths are not supported");
+    if (c.s.substr(c.i, 2) == "->")
+        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                     "JSON paths are not supported");
     while (c.eat('!')) {
         auto h = identifier(c, ",():!*");
-        if (!h) return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "expected a hint after '!'");
-        if (*h == "inner") item.inner = true;
-        else if (*h == "left") item.inner = false;
-        else if (item.hint.empty()) item.hint = *h;
-        else return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "more than one hint for '" + item.name + "'");
+        if (!h)
+            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                         "expected a hint after '!'");
+        if (*h == "inner")
+            item.inner = true;
+        else if (*h == "left")
+            item.inner = false;
+        else if (item.hint.empty())
+            item.hint = *h;
+        else
+            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                         "more than one hint for '" + item.name + "'");
         item.kind = SelectItem::Kind::Embed;
     }
     if (c.eat('(')) {
-        if (depth >= kMaxDepth) return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "embedding nested too deep");
+        if (depth >= kMaxDepth)
+            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                         "embedding nested too deep");
         item.kind = SelectItem::Kind::Embed;
         c.skip_spaces();
         if (!c.eat(')')) {
@@ -140,13 +162,17 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
             if (auto* e = std::get_if<ParseError>(&children)) return *e;
             item.children = std::move(std::get<SelectList>(children));
             c.skip_spaces();
-            if (!c.eat(')')) return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "missing ')' after the columns of '" + item.name + "'");
+            if (!c.eat(')'))
+                return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                             "missing ')' after the columns of '" + item.name + "'");
         }
     } else if (item.kind == SelectItem::Kind::Embed) {
-        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "expected '(' after '" + item.name + "'");
+        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                     "expected '(' after '" + item.name + "'");
     } else if (c.eat("::")) {
         auto t = identifier(c, ",():!*");
-        if (!t || !valid_cast(*t)) return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "bad cast type");
+        if (!t || !valid_cast(*t))
+            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "bad cast type");
         item.cast = *t;
     }
     return item;
@@ -175,7 +201,8 @@ std::optional<std::vector<std::string>> in_list(Cursor& c) {
             if (!q) return std::nullopt;
             item = *q;
         } else {
-            while (!c.done() && c.peek() != ',' && c.peek() != ')') item.push_back(c.s[c.i++]);
+            while (!c.done() && c.peek() != ',' && c.peek() != ')')
+                item.push_back(c.s[c.i++]);
         }
         out.push_back(std::move(item));
         if (c.eat(')')) return out;
@@ -188,10 +215,14 @@ Parsed<Filter> filter_at(std::string column, Cursor& c, bool in_tree) {
     Filter f;
     f.column = std::move(column);
     size_t start = c.i;
-    auto fail = [&] { return error("\"failed to parse filter (" + std::string(c.s.substr(start)) + ")\"", "unknown or malformed operator"); };
+    auto fail = [&] {
+        return error("\"failed to parse filter (" + std::string(c.s.substr(start)) + ")\"",
+                     "unknown or malformed operator");
+    };
     auto word = [&]() {
         size_t b = c.i;
-        while (!c.done() && c.peek() != '.' && c.peek() != ',' && c.peek() != ')' && c.peek() != '(') ++c.i;
+        while (!c.done() && c.peek() != '.' && c.peek() != ',' && c.peek() != ')' && c.peek() != '(')
+            ++c.i;
         return std::string(c.s.substr(b, c.i - b));
     };
     std::string w = word();
@@ -205,7 +236,9 @@ Parsed<Filter> filter_at(std::string column, Cursor& c, bool in_tree) {
     f.op = *op;
     if (f.op == Op::In) {
         auto list = in_list(c);
-        if (!list) return error("\"failed to parse filter (" + std::string(c.s.substr(start)) + ")\"", "in. expects a list in parentheses");
+        if (!list)
+            return error("\"failed to parse filter (" + std::string(c.s.substr(start)) + ")\"",
+                         "in. expects a list in parentheses");
         f.list = std::move(*list);
         return f;
     }
@@ -229,9 +262,11 @@ Parsed<Filter> filter_at(std::string column, Cursor& c, bool in_tree) {
     }
     if (f.op == Op::Is) {
         std::string v;
-        for (char ch : f.value) v.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+        for (char ch : f.value)
+            v.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
         if (v != "null" && v != "not_null" && v != "true" && v != "false" && v != "unknown")
-            return error("\"failed to parse filter (" + std::string(c.s.substr(start)) + ")\"", "is. accepts null, not_null, true, false or unknown");
+            return error("\"failed to parse filter (" + std::string(c.s.substr(start)) + ")\"",
+                         "is. accepts null, not_null, true, false or unknown");
         f.value = v;
     }
     return f;
@@ -239,8 +274,11 @@ Parsed<Filter> filter_at(std::string column, Cursor& c, bool in_tree) {
 
 Parsed<LogicTree> tree_at(bool is_and, bool negated, Cursor& c, int depth) {
     LogicTree t{is_and, negated, {}};
-    if (depth > kMaxDepth) return error("\"failed to parse logic tree (" + std::string(c.s) + ")\"", "logic tree nested too deep");
-    if (!c.eat('(')) return error("\"failed to parse logic tree (" + std::string(c.s) + ")\"", "expected '('");
+    if (depth > kMaxDepth)
+        return error("\"failed to parse logic tree (" + std::string(c.s) + ")\"",
+                     "logic tree nested too deep");
+    if (!c.eat('('))
+        return error("\"failed to parse logic tree (" + std::string(c.s) + ")\"", "expected '('");
     while (true) {
         bool neg = c.eat("not.");
         if (c.eat("and(") || c.eat("or(")) {
@@ -252,22 +290,28 @@ Parsed<LogicTree> tree_at(bool is_and, bool negated, Cursor& c, int depth) {
         } else {
             if (neg) c.i -= 4;
             auto col = identifier(c, ".,()");
-            if (!col || !c.eat('.')) return error("\"failed to parse logic tree (" + std::string(c.s) + ")\"", "expected column.operator.value");
+            if (!col || !c.eat('.'))
+                return error("\"failed to parse logic tree (" + std::string(c.s) + ")\"",
+                             "expected column.operator.value");
             auto f = filter_at(*col, c, true);
             if (auto* e = std::get_if<ParseError>(&f)) return *e;
             t.items.emplace_back(std::move(std::get<Filter>(f)));
         }
         if (c.eat(')')) break;
-        if (!c.eat(',')) return error("\"failed to parse logic tree (" + std::string(c.s) + ")\"", "expected ',' or ')'");
+        if (!c.eat(','))
+            return error("\"failed to parse logic tree (" + std::string(c.s) + ")\"", "expected ',' or ')'");
     }
     return t;
 }
 
 Parsed<long> non_negative(std::string_view text, const char* what) {
-    if (text.empty() || text.size() > 18) return error(std::string("\"failed to parse ") + what + " parameter (" + std::string(text) + ")\"");
+    if (text.empty() || text.size() > 18)
+        return error(std::string("\"failed to parse ") + what + " parameter (" + std::string(text) + ")\"");
     long n = 0;
     for (char ch : text) {
-        if (ch < '0' || ch > '9') return error(std::string("\"failed to parse ") + what + " parameter (" + std::string(text) + ")\"");
+        if (ch < '0' || ch > '9')
+            return error(std::string("\"failed to parse ") + what + " parameter (" + std::string(text) +
+                         ")\"");
         n = n * 10 + (ch - '0');
     }
     return n;
@@ -278,7 +322,8 @@ EmbedPath split_path(std::string_view key) {
     size_t start = 0;
     while (true) {
         auto dot = key.find('.', start);
-        out.emplace_back(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        out.emplace_back(
+            key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
@@ -298,7 +343,9 @@ Parsed<SelectList> parse_select(std::string_view text) {
     auto list = select_list(c, 0);
     if (std::holds_alternative<ParseError>(list)) return list;
     c.skip_spaces();
-    if (!c.done()) return error("\"failed to parse select parameter (" + std::string(text) + ")\"", "unexpected '" + std::string(1, c.peek()) + "' at position " + std::to_string(c.i));
+    if (!c.done())
+        return error("\"failed to parse select parameter (" + std::string(text) + ")\"",
+                     "unexpected '" + std::string(1, c.peek()) + "' at position " + std::to_string(c.i));
     return list;
 }
 
@@ -311,7 +358,8 @@ Parsed<LogicTree> parse_logic(bool is_and, bool negated, std::string_view value)
     Cursor c{value};
     auto t = tree_at(is_and, negated, c, 0);
     if (std::holds_alternative<LogicTree>(t) && !c.done())
-        return error("\"failed to parse logic tree (" + std::string(value) + ")\"", "unexpected text after ')'");
+        return error("\"failed to parse logic tree (" + std::string(value) + ")\"",
+                     "unexpected text after ')'");
     return t;
 }
 
@@ -321,14 +369,22 @@ Parsed<std::vector<OrderTerm>> parse_order(std::string_view text) {
     do {
         OrderTerm t;
         auto col = identifier(c, ".,()");
-        if (!col || c.peek() == '(') return error("\"failed to parse order (" + std::string(text) + ")\"", "expected column[.asc|.desc][.nullsfirst|.nullslast]");
+        if (!col || c.peek() == '(')
+            return error("\"failed to parse order (" + std::string(text) + ")\"",
+                         "expected column[.asc|.desc][.nullsfirst|.nullslast]");
         t.column = *col;
         while (c.eat('.')) {
-            if (c.eat("asc")) t.desc = false;
-            else if (c.eat("desc")) t.desc = true;
-            else if (c.eat("nullsfirst")) t.nulls_first = true;
-            else if (c.eat("nullslast")) t.nulls_first = false;
-            else return error("\"failed to parse order (" + std::string(text) + ")\"", "unknown order modifier");
+            if (c.eat("asc"))
+                t.desc = false;
+            else if (c.eat("desc"))
+                t.desc = true;
+            else if (c.eat("nullsfirst"))
+                t.nulls_first = true;
+            else if (c.eat("nullslast"))
+                t.nulls_first = false;
+            else
+                return error("\"failed to parse order (" + std::string(text) + ")\"",
+                             "unknown order modifier");
         }
         out.push_back(std::move(t));
     } while (c.eat(','));

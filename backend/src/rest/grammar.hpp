@@ -28,8 +28,8 @@ struct Filter {
     std::string column;
     Op op = Op::Eq;
     bool negated = false;
-    std::string value;              // for all but In
-    std::vector<std::string> list;  // In
+    std::string value;             // for all but In
+    std::vector<std::string> list; // In
 };
 
 struct LogicTree;
@@ -50,7 +50,7 @@ struct OrderTerm {
 using EmbedPath = std::vector<std::string>;
 
 struct Query {
-    SelectList select;  // default: *
+    SelectList select; // default: *
     bool select_given = false;
     std::vector<std::pair<EmbedPath, Filter>> filters;
     std::vector<std::pair<EmbedPath, LogicTree>> logic;

@@ -1,13 +1,13 @@
 #include "rest/handler.hpp"
 
-#include <algorithm>
-#include <set>
-
 #include "api/error.hpp"
 #include "rest/grammar.hpp"
 #include "rest/plan.hpp"
 #include "rest/prefer.hpp"
 #include "rest/sql.hpp"
+
+#include <algorithm>
+#include <set>
 
 namespace kelvora::rest {
 
@@ -29,7 +29,8 @@ struct Outcome {
 
 Query parse_or_fail(const std::vector<std::pair<std::string, std::string>>& params) {
     auto q = parse_query(params);
-    if (auto* e = std::get_if<ParseError>(&q)) fail(400, "PGRST100", e->message, e->details.empty() ? json(nullptr) : json(e->details));
+    if (auto* e = std::get_if<ParseError>(&q))
+        fail(400, "PGRST100", e->message, e->details.empty() ? json(nullptr) : json(e->details));
     return std::get<Query>(q);
 }
 
@@ -40,8 +41,10 @@ std::string pick_schema(const Request& req, const SchemaCache& cache) {
     for (auto& s : cache.schemas)
         if (s == *h) return s;
     std::string list;
-    for (auto& s : cache.schemas) list += (list.empty() ? "" : ", ") + s;
-    fail(406, "PGRST106", "Invalid schema: " + *h, nullptr, "Only the following schemas are exposed: " + list);
+    for (auto& s : cache.schemas)
+        list += (list.empty() ? "" : ", ") + s;
+    fail(406, "PGRST106", "Invalid schema: " + *h, nullptr,
+         "Only the following schemas are exposed: " + list);
 }
 
 json parse_body(const Request& req) {
@@ -51,10 +54,13 @@ json parse_body(const Request& req) {
 }
 
 void check_payload_column(const Table& t, const std::string& c) {
-    if (!t.column(c)) fail(400, "PGRST204", "Could not find the '" + c + "' column of '" + t.name + "' in the schema cache");
+    if (!t.column(c))
+        fail(400, "PGRST204",
+             "Could not find the '" + c + "' column of '" + t.name + "' in the schema cache");
 }
 
-Outcome run(api::Context& ctx, const api::Caller& caller, const Request& req, bool read_only, const Sql& sql, bool singular) {
+Outcome run(api::Context& ctx, const api::Caller& caller, const Request& req, bool read_only, const Sql& sql,
+            bool singular) {
     api::TxOptions opts{read_only, ctx.settings().statement_timeout_ms, "public"};
     return api::in_transaction(ctx.pool(), caller, req, opts, [&](db::Connection& conn, bool& commit) {
         auto r = conn.exec(sql.text, sql.params);
@@ -73,8 +79,11 @@ void check_singular(const Outcome& o, bool singular) {
 }
 
 Response body_response(int status, const Outcome& o, bool singular) {
-    auto r = Response::json(status, o.body);
-    if (singular) r.headers[0].second = std::string(kObjectType) + "; charset=utf-8";
+    Response r;
+    r.status = status;
+    r.body = o.body;
+    r.set("Content-Type",
+          singular ? std::string(kObjectType) + "; charset=utf-8" : "application/json; charset=utf-8");
     return r;
 }
 
@@ -87,7 +96,8 @@ std::string content_range(long offset, const Outcome& o) {
 Response read(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
               const Table& t, const Query& q, bool singular, const Preferences& pref) {
     auto plan = plan_read(cache, t, q);
-    auto o = run(ctx, caller, req, true, read_sql(plan, singular ? Shape::Object : Shape::Array, pref.count_exact), singular);
+    auto o = run(ctx, caller, req, true,
+                 read_sql(plan, singular ? Shape::Object : Shape::Array, pref.count_exact), singular);
     check_singular(o, singular);
     auto r = body_response(200, o, singular);
     r.set("Content-Range", content_range(plan.offset.value_or(0), o));
@@ -107,8 +117,8 @@ Response write_response(int status, const Outcome& o, bool singular, const Prefe
     return r;
 }
 
-Response insert(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache, const Table& t,
-                const Query& q, bool singular, const Preferences& pref) {
+Response insert(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
+                const Table& t, const Query& q, bool singular, const Preferences& pref) {
     json body = parse_body(req);
     if (body.is_object()) body = json::array({body});
     if (!body.is_array()) fail(400, "PGRST102", "Empty or invalid json");
@@ -124,7 +134,8 @@ Response insert(api::Context& ctx, const api::Caller& caller, const Request& req
             for (auto& [k, v] : row.items())
                 if (seen.insert(k).second) columns.push_back(k);
     }
-    for (auto& c : columns) check_payload_column(t, c);
+    for (auto& c : columns)
+        check_payload_column(t, c);
     if (pref.missing_default) {
         // A key a row lacks takes the column default: rows are grouped by the keys they have.
         std::vector<std::pair<std::vector<std::string>, json>> groups;
@@ -136,25 +147,27 @@ Response insert(api::Context& ctx, const api::Caller& caller, const Request& req
             if (it == groups.end()) it = groups.insert(groups.end(), {keys, json::array()});
             it->second.push_back(row);
         }
-        for (auto& [keys, rows] : groups) spec.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
+        for (auto& [keys, rows] : groups)
+            spec.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
     } else {
         spec.groups.push_back({columns, body.dump(-1, ' ', false, json::error_handler_t::replace)});
     }
     spec.on_conflict = q.on_conflict;
     if (spec.on_conflict)
-        for (auto& c : *spec.on_conflict) check_payload_column(t, c);
+        for (auto& c : *spec.on_conflict)
+            check_payload_column(t, c);
     spec.resolution = pref.resolution == Preferences::Resolution::Merge    ? InsertSpec::Resolution::Merge
                       : pref.resolution == Preferences::Resolution::Ignore ? InsertSpec::Resolution::Ignore
-                                                                          : InsertSpec::Resolution::Error;
+                                                                           : InsertSpec::Resolution::Error;
     auto plan = plan_read(cache, t, q);
-    WriteOptions opts{pref.ret == Preferences::Return::Representation, singular ? Shape::Object : Shape::Array};
+    WriteOptions opts{pref.ret == Preferences::Return::Representation,
+                      singular ? Shape::Object : Shape::Array};
     auto o = run(ctx, caller, req, false, insert_sql(plan, spec, opts), singular);
-    auto r = write_response(201, o, singular, pref);
-    return r;
+    return write_response(201, o, singular, pref);
 }
 
-Response update(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache, const Table& t,
-                const Query& q, bool singular, const Preferences& pref) {
+Response update(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
+                const Table& t, const Query& q, bool singular, const Preferences& pref) {
     json body = parse_body(req);
     if (!body.is_object()) fail(400, "PGRST102", "Empty or invalid json");
     std::vector<std::string> columns;
@@ -167,16 +180,19 @@ Response update(api::Context& ctx, const api::Caller& caller, const Request& req
         Outcome none{pref.ret == Preferences::Return::Representation ? "[]" : "", 0, std::nullopt};
         return write_response(200, none, singular, pref);
     }
-    WriteOptions opts{pref.ret == Preferences::Return::Representation, singular ? Shape::Object : Shape::Array};
-    auto o = run(ctx, caller, req, false, update_sql(plan, columns, body.dump(-1, ' ', false, json::error_handler_t::replace), opts),
+    WriteOptions opts{pref.ret == Preferences::Return::Representation,
+                      singular ? Shape::Object : Shape::Array};
+    auto o = run(ctx, caller, req, false,
+                 update_sql(plan, columns, body.dump(-1, ' ', false, json::error_handler_t::replace), opts),
                  singular);
     return write_response(200, o, singular, pref);
 }
 
-Response remove(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache, const Table& t,
-                const Query& q, bool singular, const Preferences& pref) {
+Response remove(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
+                const Table& t, const Query& q, bool singular, const Preferences& pref) {
     auto plan = plan_read(cache, t, q);
-    WriteOptions opts{pref.ret == Preferences::Return::Representation, singular ? Shape::Object : Shape::Array};
+    WriteOptions opts{pref.ret == Preferences::Return::Representation,
+                      singular ? Shape::Object : Shape::Array};
     auto o = run(ctx, caller, req, false, delete_sql(plan, opts), singular);
     return write_response(200, o, singular, pref);
 }
@@ -191,10 +207,13 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
         std::set<std::string> param_names;
         auto [from, to] = cache.functions.equal_range(schema + "." + name);
         for (auto it = from; it != to; ++it)
-            for (auto& p : it->second.params) param_names.insert(p.name);
+            for (auto& p : it->second.params)
+                param_names.insert(p.name);
         for (auto& [k, v] : req.query) {
-            if (param_names.count(k)) args[k] = v;
-            else rest.emplace_back(k, v);
+            if (param_names.count(k))
+                args[k] = v;
+            else
+                rest.emplace_back(k, v);
         }
     } else {
         rest = req.query;
@@ -202,16 +221,19 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
         if (!args.is_object()) fail(400, "PGRST102", "Empty or invalid json");
     }
     std::vector<std::string> arg_names;
-    for (auto& [k, v] : args.items()) arg_names.push_back(k);
+    for (auto& [k, v] : args.items())
+        arg_names.push_back(k);
     const Function& f = find_function(cache, schema, name, arg_names);
     Query q = parse_or_fail(rest);
     Table result = function_result_table(f);
     std::optional<ReadPlan> plan;
-    if (f.returns_set && f.returns_row) plan = plan_read(cache, result, q);
+    if (f.returns_set && f.returns_row)
+        plan = plan_read(cache, result, q);
     else if (!q.filters.empty() || !q.logic.empty() || !q.order.empty())
-        fail(400, "PGRST100", "\"failed to parse filter\"", "filters apply only to functions that return rows");
-    Sql sql = rpc_sql(f, arg_names, args.dump(-1, ' ', false, json::error_handler_t::replace), plan ? &*plan : nullptr,
-                      singular ? Shape::Object : Shape::Array, pref.count_exact);
+        fail(400, "PGRST100", "\"failed to parse filter\"",
+             "filters apply only to functions that return rows");
+    Sql sql = rpc_sql(f, arg_names, args.dump(-1, ' ', false, json::error_handler_t::replace),
+                      plan ? &*plan : nullptr, singular ? Shape::Object : Shape::Array, pref.count_exact);
     auto o = run(ctx, caller, req, get || f.read_only, sql, singular && f.returns_set);
     if (f.returns_set) check_singular(o, singular);
     if (f.returns_void) return Response::empty(204);
@@ -220,24 +242,25 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
     return r;
 }
 
-} // namespace
-
 Response api_error(const ApiError& e) {
-    auto r = Response::json(e.status, e.body());
-    return r;
+    return Response::json(e.status, e.body());
 }
 
+// A database error as PostgREST answers it (its status table, 401 with WWW-Authenticate for anon).
 Response database_error(const db::PgError& e, bool anon) {
     if (e.connection_lost) {
         ApiError err{503, "PGRST001", "Database client error. Retrying the connection.", e.message, nullptr};
         return api_error(err);
     }
     ApiError err{api::status_for_sqlstate(e.sqlstate, e.message, anon), e.sqlstate, e.message,
-                 e.detail.empty() ? json(nullptr) : json(e.detail), e.hint.empty() ? json(nullptr) : json(e.hint)};
+                 e.detail.empty() ? json(nullptr) : json(e.detail),
+                 e.hint.empty() ? json(nullptr) : json(e.hint)};
     auto r = api_error(err);
     if (err.status == 401) r.set("WWW-Authenticate", "Bearer");
     return r;
 }
+
+} // namespace
 
 Response handle(const Request& req, api::Context& ctx, const api::Caller& caller, std::string_view sub) {
     try {
@@ -255,7 +278,8 @@ Response handle(const Request& req, api::Context& ctx, const api::Caller& caller
             fail(404, "PGRST125", "Invalid path specified in request URL");
         const Table& t = find_table(*cache, schema, std::string(sub));
         Query q = parse_or_fail(req.query);
-        if (req.method == "GET" || req.method == "HEAD") return read(ctx, caller, req, *cache, t, q, singular, pref);
+        if (req.method == "GET" || req.method == "HEAD")
+            return read(ctx, caller, req, *cache, t, q, singular, pref);
         if (req.method == "POST") return insert(ctx, caller, req, *cache, t, q, singular, pref);
         if (req.method == "PATCH") return update(ctx, caller, req, *cache, t, q, singular, pref);
         if (req.method == "DELETE") return remove(ctx, caller, req, *cache, t, q, singular, pref);

@@ -1,9 +1,9 @@
 #include "rest/plan.hpp"
 
+#include "api/error.hpp"
+
 #include <algorithm>
 #include <set>
-
-#include "api/error.hpp"
 
 namespace kelvora::rest {
 
@@ -14,7 +14,8 @@ namespace {
 
 size_t distance(const std::string& a, const std::string& b) {
     std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j)
+        prev[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         cur[0] = i;
         for (size_t j = 1; j <= b.size(); ++j)
@@ -41,18 +42,22 @@ void check_column(const Table& t, const std::string& column) {
 
 void check_filter_columns(const Table& t, const LogicTree& tree) {
     for (auto& item : tree.items) {
-        if (auto* f = std::get_if<Filter>(&item)) check_column(t, f->column);
-        else check_filter_columns(t, std::get<LogicTree>(item));
+        if (auto* f = std::get_if<Filter>(&item))
+            check_column(t, f->column);
+        else
+            check_filter_columns(t, std::get<LogicTree>(item));
     }
 }
 
 std::string fk_text(const ForeignKey& fk) {
     auto join = [](const std::vector<std::string>& v) {
         std::string s;
-        for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + v[i];
+        for (size_t i = 0; i < v.size(); ++i)
+            s += (i ? ", " : "") + v[i];
         return s;
     };
-    return fk.name + " using " + fk.table + "(" + join(fk.columns) + ") and " + fk.ref_table + "(" + join(fk.ref_columns) + ")";
+    return fk.name + " using " + fk.table + "(" + join(fk.columns) + ") and " + fk.ref_table + "(" +
+           join(fk.ref_columns) + ")";
 }
 
 struct Candidate {
@@ -74,24 +79,25 @@ Candidate resolve_embed(const SchemaCache& cache, const Table& parent, const Sel
         bool self = fk.schema == fk.ref_schema && fk.table == fk.ref_table;
         if (target) {
             // many-to-one: the FK is on the parent and points at the target
-            if (!self && fk.schema == parent.schema && fk.table == parent.name && fk.ref_table == target->name &&
-                fk.ref_schema == target->schema && hint_matches(fk))
+            if (!self && fk.schema == parent.schema && fk.table == parent.name &&
+                fk.ref_table == target->name && fk.ref_schema == target->schema && hint_matches(fk))
                 found.push_back({&fk, true, target});
             // one-to-many: the FK is on the target and points at the parent
             if (fk.schema == target->schema && fk.table == target->name && fk.ref_table == parent.name &&
                 fk.ref_schema == parent.schema && hint_matches(fk))
                 found.push_back({&fk, false, target});
-        } else if (item.hint.empty() && fk.schema == parent.schema && fk.table == parent.name && fk.columns.size() == 1 &&
-                   fk.columns[0] == item.name) {
+        } else if (item.hint.empty() && fk.schema == parent.schema && fk.table == parent.name &&
+                   fk.columns.size() == 1 && fk.columns[0] == item.name) {
             // "alias:fk_column(...)": the row this one points to
             if (auto* t = cache.table(fk.ref_schema, fk.ref_table)) found.push_back({&fk, true, t});
         }
     }
     if (found.size() == 1) return found[0];
     if (found.empty()) {
-        std::string details = "Searched for a foreign key relationship between '" + parent.name + "' and '" + item.name + "'" +
-                              (item.hint.empty() ? "" : " using the hint '" + item.hint + "'") + " in the schema '" +
-                              parent.schema + "', but no matches were found.";
+        std::string details = "Searched for a foreign key relationship between '" + parent.name + "' and '" +
+                              item.name + "'" +
+                              (item.hint.empty() ? "" : " using the hint '" + item.hint + "'") +
+                              " in the schema '" + parent.schema + "', but no matches were found.";
         std::vector<std::string> related;
         for (auto& fk : cache.foreign_keys) {
             if (fk.table == parent.name) related.push_back(fk.ref_table);
@@ -100,7 +106,9 @@ Candidate resolve_embed(const SchemaCache& cache, const Table& parent, const Sel
         json hint = nullptr;
         if (auto c = closest(item.name, related); c && *c != item.name)
             hint = "Perhaps you meant '" + *c + "' instead of '" + item.name + "'.";
-        fail(400, "PGRST200", "Could not find a relationship between '" + parent.name + "' and '" + item.name + "' in the schema cache",
+        fail(400, "PGRST200",
+             "Could not find a relationship between '" + parent.name + "' and '" + item.name +
+                 "' in the schema cache",
              details, hint);
     }
     json details = json::array();
@@ -111,8 +119,12 @@ Candidate resolve_embed(const SchemaCache& cache, const Table& parent, const Sel
                            {"relationship", fk_text(*c.fk)}});
         options += std::string(options.empty() ? "" : ", ") + "'" + item.name + "!" + c.fk->name + "'";
     }
-    fail(300, "PGRST201", "Could not embed because more than one relationship was found for '" + parent.name + "' and '" + item.name + "'",
-         details, "Try changing '" + item.name + "' to one of the following: " + options + ". Find the desired relationship in the 'details' key.");
+    fail(300, "PGRST201",
+         "Could not embed because more than one relationship was found for '" + parent.name + "' and '" +
+             item.name + "'",
+         details,
+         "Try changing '" + item.name + "' to one of the following: " + options +
+             ". Find the desired relationship in the 'details' key.");
 }
 
 void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& items) {
@@ -176,7 +188,8 @@ const Table& find_table(const SchemaCache& cache, const std::string& schema, con
         if (t.schema == schema) names.push_back(t.name);
     json hint = nullptr;
     if (auto c = closest(name, names)) hint = "Perhaps you meant the table '" + schema + "." + *c + "'";
-    fail(404, "PGRST205", "Could not find the table '" + schema + "." + name + "' in the schema cache", nullptr, hint);
+    fail(404, "PGRST205", "Could not find the table '" + schema + "." + name + "' in the schema cache",
+         nullptr, hint);
 }
 
 ReadPlan plan_read(const SchemaCache& cache, const Table& table, const Query& query) {
@@ -196,11 +209,14 @@ ReadPlan plan_read(const SchemaCache& cache, const Table& table, const Query& qu
     }
     for (auto& [path, terms] : query.order) {
         auto& node = at_path(root, path);
-        for (auto& t : terms) check_column(*node.table, t.column);
+        for (auto& t : terms)
+            check_column(*node.table, t.column);
         node.order.insert(node.order.end(), terms.begin(), terms.end());
     }
-    for (auto& [path, n] : query.limit) at_path(root, path).limit = n;
-    for (auto& [path, n] : query.offset) at_path(root, path).offset = n;
+    for (auto& [path, n] : query.limit)
+        at_path(root, path).limit = n;
+    for (auto& [path, n] : query.offset)
+        at_path(root, path).offset = n;
     return root;
 }
 
@@ -229,15 +245,20 @@ const Function& find_function(const SchemaCache& cache, const std::string& schem
         if (fits) return f;
     }
     std::string list, with;
-    for (auto& g : given) list += (list.empty() ? "" : ", ") + g;
-    if (given.empty()) with = "without parameters";
-    else with = std::string(given.size() == 1 ? "with parameter " : "with parameters ") + list;
+    for (auto& g : given)
+        list += (list.empty() ? "" : ", ") + g;
+    if (given.empty())
+        with = "without parameters";
+    else
+        with = std::string(given.size() == 1 ? "with parameter " : "with parameters ") + list;
     std::vector<std::string> names;
     for (auto& [k, f] : cache.functions)
         if (f.schema == schema) names.push_back(f.name);
     json hint = nullptr;
-    if (auto c = closest(name, names); c && *c != name) hint = "Perhaps you meant to call the function " + schema + "." + *c;
-    fail(404, "PGRST202", "Could not find the function " + schema + "." + name + "(" + list + ") in the schema cache",
+    if (auto c = closest(name, names); c && *c != name)
+        hint = "Perhaps you meant to call the function " + schema + "." + *c;
+    fail(404, "PGRST202",
+         "Could not find the function " + schema + "." + name + "(" + list + ") in the schema cache",
          "Searched for the function " + schema + "." + name + " " + with +
              " or with a single unnamed json/jsonb parameter, but no matches were found in the schema cache.",
          hint);

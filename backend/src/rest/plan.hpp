@@ -1,10 +1,10 @@
 #pragma once
+#include "rest/grammar.hpp"
+#include "rest/schema_cache.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "rest/grammar.hpp"
-#include "rest/schema_cache.hpp"
 
 // Planning: the parsed query checked against the schema cache. Every name in a plan is known to exist.
 namespace kelvora::rest {
@@ -14,7 +14,7 @@ struct OutItem {
     std::string column; // Column
     std::string key;    // output key (alias or column name)
     std::string cast;
-    size_t embed = 0;   // Embed: index into ReadPlan::embeds
+    size_t embed = 0; // Embed: index into ReadPlan::embeds
 };
 
 struct ReadPlan {

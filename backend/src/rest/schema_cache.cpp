@@ -1,8 +1,8 @@
 #include "rest/schema_cache.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "db/pool.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace kelvora::rest {
 
@@ -78,20 +78,23 @@ std::string pg_array(const std::vector<std::string>& items) {
 std::vector<std::string> strings(const nlohmann::json& j) {
     std::vector<std::string> out;
     if (j.is_array())
-        for (auto& s : j) out.push_back(s.get<std::string>());
+        for (auto& s : j)
+            out.push_back(s.get<std::string>());
     return out;
 }
 
 std::vector<Column> columns(const nlohmann::json& j) {
     std::vector<Column> out;
     if (j.is_array())
-        for (auto& c : j) out.push_back({c["name"].get<std::string>(), c["type"].get<std::string>()});
+        for (auto& c : j)
+            out.push_back({c["name"].get<std::string>(), c["type"].get<std::string>()});
     return out;
 }
 
 } // namespace
 
-std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn, const std::vector<std::string>& schemas) {
+std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
+                                                     const std::vector<std::string>& schemas) {
     auto cache = std::make_shared<SchemaCache>();
     cache->schemas = schemas;
     db::Params p{pg_array(schemas)};
@@ -104,8 +107,8 @@ std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn, const
     auto fks = conn.exec(kForeignKeysSql, p);
     for (int r = 0; r < fks.rows(); ++r) {
         auto j = nlohmann::json::parse(fks.value(r, 0));
-        cache->foreign_keys.push_back({j["name"], j["schema"], j["table"], strings(j["columns"]), j["ref_schema"],
-                                       j["ref_table"], strings(j["ref_columns"])});
+        cache->foreign_keys.push_back({j["name"], j["schema"], j["table"], strings(j["columns"]),
+                                       j["ref_schema"], j["ref_table"], strings(j["ref_columns"])});
     }
     auto fns = conn.exec(kFunctionsSql, p);
     for (int r = 0; r < fns.rows(); ++r) {
@@ -113,7 +116,8 @@ std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn, const
         Function f;
         f.schema = j["schema"];
         f.name = j["name"];
-        for (auto& a : j["params"]) f.params.push_back({a["name"], a["type"], a["has_default"]});
+        for (auto& a : j["params"])
+            f.params.push_back({a["name"], a["type"], a["has_default"]});
         f.return_type = j["return_type"];
         f.returns_set = j["returns_set"];
         f.returns_void = j["returns_void"];

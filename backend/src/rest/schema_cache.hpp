@@ -46,14 +46,14 @@ struct Function {
     std::string return_type;           // format_type() text
     bool returns_set = false;
     bool returns_void = false;
-    bool returns_row = false;          // composite: a table's row type, a record of OUT params
+    bool returns_row = false;           // composite: a table's row type, a record of OUT params
     std::vector<Column> result_columns; // for row results
-    bool read_only = false;            // STABLE or IMMUTABLE
+    bool read_only = false;             // STABLE or IMMUTABLE
 };
 
 // What the planner knows about the database. Loaded whole; replaced whole on reload.
 struct SchemaCache {
-    std::vector<std::string> schemas; // exposed, first is the default
+    std::vector<std::string> schemas;    // exposed, first is the default
     std::map<std::string, Table> tables; // key "schema.name"
     std::vector<ForeignKey> foreign_keys;
     std::multimap<std::string, Function> functions; // key "schema.name"
@@ -63,7 +63,8 @@ struct SchemaCache {
         return it == tables.end() ? nullptr : &it->second;
     }
 
-    static std::shared_ptr<const SchemaCache> load(db::Connection& conn, const std::vector<std::string>& schemas);
+    static std::shared_ptr<const SchemaCache> load(db::Connection& conn,
+                                                   const std::vector<std::string>& schemas);
 };
 
 } // namespace kelvora::rest

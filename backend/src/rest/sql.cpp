@@ -1,8 +1,8 @@
 #include "rest/sql.hpp"
 
-#include <set>
-
 #include "db/quote.hpp"
+
+#include <set>
 
 namespace kelvora::rest {
 
@@ -19,7 +19,9 @@ struct Builder {
         return "$" + std::to_string(params.size());
     }
 
-    std::string col(const std::string& alias, const std::string& column) { return alias + "." + quote_ident(column); }
+    std::string col(const std::string& alias, const std::string& column) {
+        return alias + "." + quote_ident(column);
+    }
 
     std::string filter(const std::string& alias, const Filter& f) {
         std::string c = col(alias, f.column), e;
@@ -29,33 +31,67 @@ struct Builder {
             return v;
         };
         switch (f.op) {
-        case Op::Eq: e = c + " = " + bind(f.value); break;
-        case Op::Neq: e = c + " <> " + bind(f.value); break;
-        case Op::Gt: e = c + " > " + bind(f.value); break;
-        case Op::Gte: e = c + " >= " + bind(f.value); break;
-        case Op::Lt: e = c + " < " + bind(f.value); break;
-        case Op::Lte: e = c + " <= " + bind(f.value); break;
-        case Op::Like: e = c + " LIKE " + bind(like(f.value)); break;
-        case Op::Ilike: e = c + " ILIKE " + bind(like(f.value)); break;
-        case Op::Match: e = c + " ~ " + bind(f.value); break;
-        case Op::Imatch: e = c + " ~* " + bind(f.value); break;
-        case Op::IsDistinct: e = c + " IS DISTINCT FROM " + bind(f.value); break;
-        case Op::Cs: e = c + " @> " + bind(f.value); break;
-        case Op::Cd: e = c + " <@ " + bind(f.value); break;
-        case Op::Ov: e = c + " && " + bind(f.value); break;
+        case Op::Eq:
+            e = c + " = " + bind(f.value);
+            break;
+        case Op::Neq:
+            e = c + " <> " + bind(f.value);
+            break;
+        case Op::Gt:
+            e = c + " > " + bind(f.value);
+            break;
+        case Op::Gte:
+            e = c + " >= " + bind(f.value);
+            break;
+        case Op::Lt:
+            e = c + " < " + bind(f.value);
+            break;
+        case Op::Lte:
+            e = c + " <= " + bind(f.value);
+            break;
+        case Op::Like:
+            e = c + " LIKE " + bind(like(f.value));
+            break;
+        case Op::Ilike:
+            e = c + " ILIKE " + bind(like(f.value));
+            break;
+        case Op::Match:
+            e = c + " ~ " + bind(f.value);
+            break;
+        case Op::Imatch:
+            e = c + " ~* " + bind(f.value);
+            break;
+        case Op::IsDistinct:
+            e = c + " IS DISTINCT FROM " + bind(f.value);
+            break;
+        case Op::Cs:
+            e = c + " @> " + bind(f.value);
+            break;
+        case Op::Cd:
+            e = c + " <@ " + bind(f.value);
+            break;
+        case Op::Ov:
+            e = c + " && " + bind(f.value);
+            break;
         case Op::Is:
-            if (f.value == "null") e = c + " IS NULL";
-            else if (f.value == "not_null") e = c + " IS NOT NULL";
-            else if (f.value == "true") e = c + " IS TRUE";
-            else if (f.value == "false") e = c + " IS FALSE";
-            else e = c + " IS UNKNOWN";
+            if (f.value == "null")
+                e = c + " IS NULL";
+            else if (f.value == "not_null")
+                e = c + " IS NOT NULL";
+            else if (f.value == "true")
+                e = c + " IS TRUE";
+            else if (f.value == "false")
+                e = c + " IS FALSE";
+            else
+                e = c + " IS UNKNOWN";
             break;
         case Op::In:
             if (f.list.empty()) {
                 e = "false";
             } else {
                 e = c + " IN (";
-                for (size_t i = 0; i < f.list.size(); ++i) e += (i ? ", " : "") + bind(f.list[i]);
+                for (size_t i = 0; i < f.list.size(); ++i)
+                    e += (i ? ", " : "") + bind(f.list[i]);
                 e += ")";
             }
             break;
@@ -67,8 +103,10 @@ struct Builder {
         std::string out;
         for (auto& item : t.items) {
             if (!out.empty()) out += t.is_and ? " AND " : " OR ";
-            if (auto* f = std::get_if<Filter>(&item)) out += filter(alias, *f);
-            else out += tree(alias, std::get<LogicTree>(item));
+            if (auto* f = std::get_if<Filter>(&item))
+                out += filter(alias, *f);
+            else
+                out += tree(alias, std::get<LogicTree>(item));
         }
         if (out.empty()) out = t.is_and ? "true" : "false";
         return std::string(t.negated ? "NOT " : "") + "(" + out + ")";
@@ -77,18 +115,23 @@ struct Builder {
     // WHERE conditions of one node (its own filters, and the parent join for an embed).
     std::vector<std::string> conditions(const ReadPlan& p, const std::string& alias) {
         std::vector<std::string> conds;
-        for (auto& f : p.filters) conds.push_back(filter(alias, f));
-        for (auto& t : p.logic) conds.push_back(tree(alias, t));
+        for (auto& f : p.filters)
+            conds.push_back(filter(alias, f));
+        for (auto& t : p.logic)
+            conds.push_back(tree(alias, t));
         return conds;
     }
 
-    std::string join_condition(const ReadPlan& child, const std::string& child_alias, const std::string& parent_alias) {
+    std::string join_condition(const ReadPlan& child, const std::string& child_alias,
+                               const std::string& parent_alias) {
         std::string out;
         auto& fk = *child.fk;
         for (size_t i = 0; i < fk.columns.size(); ++i) {
             if (i) out += " AND ";
-            if (child.to_one) out += col(child_alias, fk.ref_columns[i]) + " = " + col(parent_alias, fk.columns[i]);
-            else out += col(child_alias, fk.columns[i]) + " = " + col(parent_alias, fk.ref_columns[i]);
+            if (child.to_one)
+                out += col(child_alias, fk.ref_columns[i]) + " = " + col(parent_alias, fk.columns[i]);
+            else
+                out += col(child_alias, fk.columns[i]) + " = " + col(parent_alias, fk.ref_columns[i]);
         }
         return out;
     }
@@ -96,7 +139,8 @@ struct Builder {
     static std::string where(const std::vector<std::string>& conds) {
         if (conds.empty()) return "";
         std::string out = " WHERE ";
-        for (size_t i = 0; i < conds.size(); ++i) out += (i ? " AND " : "") + conds[i];
+        for (size_t i = 0; i < conds.size(); ++i)
+            out += (i ? " AND " : "") + conds[i];
         return out;
     }
 
@@ -118,16 +162,20 @@ struct Builder {
         for (auto& item : p.out) {
             if (!out.empty()) out += ", ";
             switch (item.kind) {
-            case OutItem::Kind::Star: out += alias + ".*"; break;
+            case OutItem::Kind::Star:
+                out += alias + ".*";
+                break;
             case OutItem::Kind::Column:
                 out += col(alias, item.column);
                 if (!item.cast.empty()) out += "::" + item.cast;
                 out += " AS " + quote_ident(item.key);
                 break;
-            case OutItem::Kind::Embed: out += embed(p.embeds[item.embed], alias) + " AS " + quote_ident(item.key); break;
+            case OutItem::Kind::Embed:
+                out += embed(p.embeds[item.embed], alias) + " AS " + quote_ident(item.key);
+                break;
             }
         }
-        return out.empty() ? "" : out;
+        return out;
     }
 
     std::string embed(const ReadPlan& child, const std::string& parent_alias) {
@@ -169,7 +217,8 @@ struct Builder {
 };
 
 std::string render(Shape shape) {
-    return shape == Shape::Object ? "coalesce((json_agg(_r) -> 0)::text, 'null')" : "coalesce(json_agg(_r), '[]')::text";
+    return shape == Shape::Object ? "coalesce((json_agg(_r) -> 0)::text, 'null')"
+                                  : "coalesce(json_agg(_r), '[]')::text";
 }
 
 // Wraps changed rows (CTE _src) into the standard one-row answer.
@@ -180,8 +229,8 @@ Sql finish_write(Builder& b, const std::string& cte, const ReadPlan& ret, const 
         ReadPlan view = ret;
         view.filters.clear();
         view.logic.clear();
-        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT " + render(opts.shape) + ", count(*), NULL FROM (" +
-                   b.rows_query(view, "_src", true) + ") _r";
+        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT " + render(opts.shape) +
+                   ", count(*), NULL FROM (" + b.rows_query(view, "_src", true) + ") _r";
     } else {
         sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT '', count(*), NULL FROM _src";
     }
@@ -190,7 +239,8 @@ Sql finish_write(Builder& b, const std::string& cte, const ReadPlan& ret, const 
 
 std::string column_list(const std::vector<std::string>& cols) {
     std::string out;
-    for (size_t i = 0; i < cols.size(); ++i) out += (i ? ", " : "") + quote_ident(cols[i]);
+    for (size_t i = 0; i < cols.size(); ++i)
+        out += (i ? ", " : "") + quote_ident(cols[i]);
     return out;
 }
 
@@ -204,7 +254,8 @@ Sql read_sql(const ReadPlan& plan, Shape shape, bool count_total) {
     std::string total = "NULL";
     if (count_total) {
         // Same conditions, same parameters: the count of every row the filters keep.
-        total = "(SELECT count(*) FROM " + Builder::table_ref(*plan.table) + " t0" + Builder::where(conds) + ")";
+        total =
+            "(SELECT count(*) FROM " + Builder::table_ref(*plan.table) + " t0" + Builder::where(conds) + ")";
     }
     sql.text = "SELECT " + render(shape) + ", count(*), " + total + " FROM (" + rows + ") _r";
     return sql;
@@ -219,10 +270,13 @@ Sql insert_sql(const ReadPlan& ret, const InsertSpec& spec, const WriteOptions& 
     if (spec.on_conflict || spec.resolution != InsertSpec::Resolution::Error) {
         std::vector<std::string> keys = spec.on_conflict ? *spec.on_conflict : t.primary_key;
         std::set<std::string> all;
-        for (auto& g : spec.groups) all.insert(g.columns.begin(), g.columns.end());
+        for (auto& g : spec.groups)
+            all.insert(g.columns.begin(), g.columns.end());
         std::string sets;
-        for (auto& c : all) sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = EXCLUDED." + quote_ident(c);
-        if (spec.resolution == InsertSpec::Resolution::Ignore || (spec.resolution == InsertSpec::Resolution::Merge && sets.empty()))
+        for (auto& c : all)
+            sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = EXCLUDED." + quote_ident(c);
+        if (spec.resolution == InsertSpec::Resolution::Ignore ||
+            (spec.resolution == InsertSpec::Resolution::Merge && sets.empty()))
             conflict = " ON CONFLICT (" + column_list(keys) + ") DO NOTHING";
         else if (spec.resolution == InsertSpec::Resolution::Merge)
             conflict = " ON CONFLICT (" + column_list(keys) + ") DO UPDATE SET " + sets;
@@ -233,11 +287,13 @@ Sql insert_sql(const ReadPlan& ret, const InsertSpec& spec, const WriteOptions& 
         std::string payload = b.bind(g.payload);
         if (g.columns.empty()) {
             // Rows with no keys at all: every column takes its default.
-            inserts.push_back("INSERT INTO " + target + " SELECT FROM json_array_elements(" + payload + "::json)" + conflict + returning);
+            inserts.push_back("INSERT INTO " + target + " SELECT FROM json_array_elements(" + payload +
+                              "::json)" + conflict + returning);
         } else {
             std::string cols = column_list(g.columns);
-            inserts.push_back("INSERT INTO " + target + " (" + cols + ") SELECT " + cols + " FROM json_populate_recordset(NULL::" +
-                              target + ", " + payload + "::json)" + conflict + returning);
+            inserts.push_back("INSERT INTO " + target + " (" + cols + ") SELECT " + cols +
+                              " FROM json_populate_recordset(NULL::" + target + ", " + payload + "::json)" +
+                              conflict + returning);
         }
     }
     std::string prefix, cte;
@@ -262,10 +318,12 @@ Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, con
     std::string target = Builder::table_ref(t);
     std::string p = b.bind(payload);
     std::string sets;
-    for (auto& c : columns) sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = _p." + quote_ident(c);
+    for (auto& c : columns)
+        sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = _p." + quote_ident(c);
     std::vector<std::string> conds = b.conditions(ret, "t0");
-    std::string cte = "UPDATE " + target + " AS t0 SET " + sets + " FROM (SELECT * FROM json_populate_record(NULL::" + target +
-                      ", " + p + "::json)) _p" + Builder::where(conds) + (opts.representation ? " RETURNING t0.*" : " RETURNING 1");
+    std::string cte = "UPDATE " + target + " AS t0 SET " + sets +
+                      " FROM (SELECT * FROM json_populate_record(NULL::" + target + ", " + p + "::json)) _p" +
+                      Builder::where(conds) + (opts.representation ? " RETURNING t0.*" : " RETURNING 1");
     Sql sql = finish_write(b, cte, ret, opts);
     sql.params = std::move(params);
     return sql;
@@ -291,36 +349,37 @@ Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const 
     bool first = true;
     for (auto& p : f.params) {
         bool given = false;
-        for (auto& a : arg_names) given = given || a == p.name;
+        for (auto& a : arg_names)
+            given = given || a == p.name;
         if (!given) continue;
         call += (first ? "" : ", ") + quote_ident(p.name) + " := _a." + quote_ident(p.name);
         record += (first ? "" : ", ") + quote_ident(p.name) + " " + p.type;
         first = false;
     }
     call += ")";
-    std::string from_args = record.empty() ? "" : " FROM json_to_record(" + b.bind(args) + "::json) AS _a(" + record + ")";
+    std::string from_args =
+        record.empty() ? "" : " FROM json_to_record(" + b.bind(args) + "::json) AS _a(" + record + ")";
     if (f.returns_void) {
         sql.text = "SELECT '', 1, NULL FROM (SELECT " + call + from_args + ") _r";
         return sql;
     }
-    if (!f.returns_set && !f.returns_row) {
+    if (!f.returns_set) {
+        // A scalar, a JSON value or one composite row: to_json renders each as PostgREST does.
         sql.text = "SELECT coalesce(to_json(" + call + ")::text, 'null'), 1, NULL" + from_args;
         return sql;
     }
-    std::string source = "(SELECT _f.* " + (record.empty() ? std::string(" FROM ") : from_args + ", LATERAL ") + call + " _f)";
+    std::string from = (record.empty() ? std::string(" FROM ") : from_args + ", LATERAL ") + call + " _f)";
     if (!f.returns_row) {
         // A set of scalars: a plain JSON array of the values.
-        std::string src = "(SELECT _f " + (record.empty() ? std::string(" FROM ") : from_args + ", LATERAL ") + call + " _f)";
-        sql.text = "SELECT coalesce(json_agg(_r._f), '[]')::text, count(*), NULL FROM " + src + " _r";
+        sql.text =
+            "SELECT coalesce(json_agg(_r._f), '[]')::text, count(*), NULL FROM (SELECT _f" + from + " _r";
         return sql;
     }
-    if (!f.returns_set) {
-        sql.text = "SELECT coalesce(to_json(" + call + ")::text, 'null'), 1, NULL" + from_args;
-        return sql;
-    }
+    std::string source = "(SELECT _f.*" + from;
     std::vector<std::string> conds;
     std::string rows = b.rows_query(*result, source, true, &conds);
-    std::string total = count_total ? "(SELECT count(*) FROM " + source + " t0" + Builder::where(conds) + ")" : "NULL";
+    std::string total =
+        count_total ? "(SELECT count(*) FROM " + source + " t0" + Builder::where(conds) + ")" : "NULL";
     sql.text = "SELECT " + render(shape) + ", count(*), " + total + " FROM (" + rows + ") _r";
     return sql;
 }

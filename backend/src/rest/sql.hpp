@@ -1,10 +1,10 @@
 #pragma once
+#include "db/pool.hpp"
+#include "rest/plan.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "db/pool.hpp"
-#include "rest/plan.hpp"
 
 // SQL text from plans: identifiers through quote_ident, values as bound parameters, JSON built by
 // PostgreSQL. Every statement returns one row: (body text, number of rows, total count or NULL).
@@ -30,7 +30,7 @@ struct InsertGroup {
 };
 
 struct InsertSpec {
-    std::vector<InsertGroup> groups;  // one INSERT each, in one statement
+    std::vector<InsertGroup> groups; // one INSERT each, in one statement
     std::optional<std::vector<std::string>> on_conflict;
     enum class Resolution { Error, Merge, Ignore } resolution = Resolution::Error;
 };

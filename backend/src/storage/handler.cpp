@@ -1,14 +1,5 @@
 #include "storage/handler.hpp"
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "api/gateway.hpp"
 #include "api/transaction.hpp"
 #include "auth/jwt.hpp"
@@ -17,6 +8,14 @@
 #include "http/url.hpp"
 #include "log.hpp"
 #include "storage/object_name.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 
 namespace kelvora::storage {
 
@@ -33,11 +32,14 @@ struct StorageError {
     std::string status_code, code, error, message;
 };
 
-[[noreturn]] void fail(std::string status_code, std::string code, std::string error, std::string message, int http = 400) {
+[[noreturn]] void fail(std::string status_code, std::string code, std::string error, std::string message,
+                       int http = 400) {
     throw StorageError{http, std::move(status_code), std::move(code), std::move(error), std::move(message)};
 }
 
-[[noreturn]] void not_found() { fail("404", "NoSuchKey", "not_found", "Object not found"); }
+[[noreturn]] void not_found() {
+    fail("404", "NoSuchKey", "not_found", "Object not found");
+}
 
 Response error_response(const StorageError& e) {
     json body{{"statusCode", e.status_code}, {"code", e.code}, {"error", e.error}, {"message", e.message}};
@@ -45,11 +47,15 @@ Response error_response(const StorageError& e) {
 }
 
 long now_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // Signed-URL tokens use their own key, so that they can never pass as access tokens.
-std::string url_key(const config::Settings& s) { return s.jwt_secret + ":storage-url"; }
+std::string url_key(const config::Settings& s) {
+    return s.jwt_secret + ":storage-url";
+}
 
 [[noreturn]] void database_failure(const db::PgError& e) {
     if (e.sqlstate == "23505") fail("409", "KeyAlreadyExists", "Duplicate", "The resource already exists");
@@ -66,7 +72,8 @@ struct Target {
 // "<bucket>/<name>" from the decoded path; the name must be a safe object name.
 Target split_target(std::string_view rest) {
     auto slash = rest.find('/');
-    Target t{std::string(rest.substr(0, slash)), slash == std::string_view::npos ? "" : std::string(rest.substr(slash + 1))};
+    Target t{std::string(rest.substr(0, slash)),
+             slash == std::string_view::npos ? "" : std::string(rest.substr(slash + 1))};
     if (!valid_bucket_id(t.bucket)) fail("404", "NoSuchBucket", "Bucket not found", "Bucket not found");
     if (!valid_object_name(t.name)) fail("400", "InvalidKey", "Invalid Input", "Invalid key: " + t.name);
     return t;
@@ -98,7 +105,8 @@ class Storage {
   private:
     api::Caller caller() {
         auto c = api::caller_of(req_, s_, now_seconds());
-        if (std::holds_alternative<Response>(c)) fail("403", "InvalidJWT", "Unauthorized", "invalid or expired token");
+        if (std::holds_alternative<Response>(c))
+            fail("403", "InvalidJWT", "Unauthorized", "invalid or expired token");
         return std::get<api::Caller>(c);
     }
 
@@ -110,24 +118,30 @@ class Storage {
             database_failure(e);
         }
     }
-    template <class F> auto as_admin(F&& fn) { return as(api::Caller{"supabase_storage_admin", json::object()}, std::forward<F>(fn)); }
+    template <class F> auto as_admin(F&& fn) {
+        return as(api::Caller{"supabase_storage_admin", json::object()}, std::forward<F>(fn));
+    }
 
     json body_json() {
         auto j = json::parse(req_.body.empty() ? "{}" : req_.body, nullptr, false);
-        if (!j.is_object()) fail("400", "InvalidRequest", "Invalid Input", "The request body must be a JSON object");
+        if (!j.is_object())
+            fail("400", "InvalidRequest", "Invalid Input", "The request body must be a JSON object");
         return j;
     }
 
     long expires_in(const json& body) {
         auto it = body.find("expiresIn");
-        if (it == body.end() || !it->is_number_integer() || it->get<long>() < 1 || it->get<long>() > 365L * 24 * 3600)
-            fail("400", "InvalidRequest", "Invalid Input", "expiresIn must be a whole number of seconds from 1 to one year");
+        if (it == body.end() || !it->is_number_integer() || it->get<long>() < 1 ||
+            it->get<long>() > 365L * 24 * 3600)
+            fail("400", "InvalidRequest", "Invalid Input",
+                 "expiresIn must be a whole number of seconds from 1 to one year");
         return it->get<long>();
     }
 
     std::string signed_url(const std::string& bucket, const std::string& name, long seconds) {
         long iat = now_seconds();
-        std::string token = auth::sign_hs256({{"url", bucket + "/" + name}, {"iat", iat}, {"exp", iat + seconds}}, url_key(s_));
+        std::string token = auth::sign_hs256(
+            {{"url", bucket + "/" + name}, {"iat", iat}, {"exp", iat + seconds}}, url_key(s_));
         return "/object/sign/" + bucket + "/" + name + "?token=" + token;
     }
 
@@ -135,7 +149,8 @@ class Storage {
         api::Caller who = caller();
         bool upsert = is_update || (req_.header("x-upsert") && *req_.header("x-upsert") == "true");
         std::string_view data = req_.body;
-        std::string mime = req_.header("content-type") ? *req_.header("content-type") : "application/octet-stream";
+        std::string mime =
+            req_.header("content-type") ? *req_.header("content-type") : "application/octet-stream";
         std::string cache_control = req_.header("cache-control") ? *req_.header("cache-control") : "no-cache";
         if (mime.rfind("multipart/form-data", 0) == 0) {
             auto parts = http::parse_multipart(mime, req_.body);
@@ -144,13 +159,18 @@ class Storage {
             std::string field_type;
             cache_control = "no-cache";
             for (auto& p : *parts) {
-                if (p.filename || p.name.empty()) file = file ? file : &p;
-                else if (p.name == "cacheControl") cache_control = "max-age=" + std::string(p.data);
-                else if (p.name == "contentType") field_type = std::string(p.data);
+                if (p.filename || p.name.empty())
+                    file = file ? file : &p;
+                else if (p.name == "cacheControl")
+                    cache_control = "max-age=" + std::string(p.data);
+                else if (p.name == "contentType")
+                    field_type = std::string(p.data);
             }
             if (!file) fail("400", "InvalidRequest", "Invalid Input", "No file part in the upload");
             data = file->data;
-            mime = !field_type.empty() ? field_type : !file->content_type.empty() ? file->content_type : "application/octet-stream";
+            mime = !field_type.empty()           ? field_type
+                   : !file->content_type.empty() ? file->content_type
+                                                 : "application/octet-stream";
         } else if (cache_control.rfind("max-age=", 0) != 0 && cache_control != "no-cache") {
             cache_control = "no-cache";
         }
@@ -163,12 +183,14 @@ class Storage {
         });
         size_t max = s_.storage_max_bytes;
         if (limit > 0 && static_cast<size_t>(limit) < max) max = static_cast<size_t>(limit);
-        if (data.size() > max) fail("413", "EntityTooLarge", "Payload too large", "The object exceeded the maximum allowed size");
+        if (data.size() > max)
+            fail("413", "EntityTooLarge", "Payload too large",
+                 "The object exceeded the maximum allowed size");
 
         fs::create_directories(s_.storage_dir);
         std::string etag = "\"" + auth::sha256_hex(std::string(data)).substr(0, 32) + "\"";
-        json meta{{"mimetype", mime}, {"size", data.size()}, {"cacheControl", cache_control}, {"eTag", etag},
-                  {"contentLength", data.size()}, {"httpStatusCode", 200}};
+        json meta{{"mimetype", mime}, {"size", data.size()},          {"cacheControl", cache_control},
+                  {"eTag", etag},     {"contentLength", data.size()}, {"httpStatusCode", 200}};
         fs::path tmp = fs::path(s_.storage_dir) / ("upload-" + auth::random_token(12) + ".tmp");
         {
             std::ofstream out(tmp, std::ios::binary);
@@ -183,12 +205,15 @@ class Storage {
         try {
             // The row decides access (policies); the bytes move into place only once it is committed.
             id = as(who, [&](db::Connection& c, bool&) {
-                std::string sql = "insert into storage.objects (bucket_id, name, owner, metadata) values ($1, $2, $3::uuid, $4::jsonb)";
+                std::string sql = "insert into storage.objects (bucket_id, name, owner, metadata) values "
+                                  "($1, $2, $3::uuid, $4::jsonb)";
                 if (upsert)
-                    sql += " on conflict (bucket_id, name) do update set owner = excluded.owner, metadata = excluded.metadata, updated_at = now()";
+                    sql += " on conflict (bucket_id, name) do update set owner = excluded.owner, metadata = "
+                           "excluded.metadata, updated_at = now()";
                 sql += " returning id";
                 std::optional<std::string> owner;
-                if (who.claims.contains("sub") && who.claims["sub"].is_string()) owner = who.claims["sub"].get<std::string>();
+                if (who.claims.contains("sub") && who.claims["sub"].is_string())
+                    owner = who.claims["sub"].get<std::string>();
                 return c.exec(sql, {t.bucket, t.name, owner, meta.dump()}).value(0, 0);
             });
         } catch (...) {
@@ -203,7 +228,9 @@ class Storage {
     Response sign_one(const Target& t) {
         long seconds = expires_in(body_json());
         bool found = as(caller(), [&](db::Connection& c, bool&) {
-            return c.exec("select 1 from storage.objects where bucket_id = $1 and name = $2", {t.bucket, t.name}).rows() > 0;
+            return c.exec("select 1 from storage.objects where bucket_id = $1 and name = $2",
+                          {t.bucket, t.name})
+                       .rows() > 0;
         });
         if (!found) not_found();
         return Response::json(200, json{{"signedURL", signed_url(t.bucket, t.name, seconds)}}.dump());
@@ -215,20 +242,26 @@ class Storage {
         if (!body.contains("paths") || !body["paths"].is_array())
             fail("400", "InvalidRequest", "Invalid Input", "paths must be a list of object names");
         std::vector<std::string> names;
-        for (auto& p : body["paths"]) names.push_back(p.is_string() ? p.get<std::string>() : std::string());
+        for (auto& p : body["paths"])
+            names.push_back(p.is_string() ? p.get<std::string>() : std::string());
         auto visible = as(caller(), [&](db::Connection& c, bool&) {
-            auto r = c.exec("select name from storage.objects where bucket_id = $1 and name = any(select json_array_elements_text($2::json))",
+            auto r = c.exec("select name from storage.objects where bucket_id = $1 and name = any(select "
+                            "json_array_elements_text($2::json))",
                             {bucket, json(names).dump()});
             std::set<std::string> out;
-            for (int i = 0; i < r.rows(); ++i) out.insert(r.value(i, 0));
+            for (int i = 0; i < r.rows(); ++i)
+                out.insert(r.value(i, 0));
             return out;
         });
         json out = json::array();
         for (auto& n : names) {
             if (visible.count(n) && valid_object_name(n))
-                out.push_back({{"error", nullptr}, {"path", n}, {"signedURL", signed_url(bucket, n, seconds)}});
+                out.push_back(
+                    {{"error", nullptr}, {"path", n}, {"signedURL", signed_url(bucket, n, seconds)}});
             else
-                out.push_back({{"error", "Either the object does not exist or you do not have access to it"}, {"path", n}, {"signedURL", nullptr}});
+                out.push_back({{"error", "Either the object does not exist or you do not have access to it"},
+                               {"path", n},
+                               {"signedURL", nullptr}});
         }
         return Response::json(200, out.dump(-1, ' ', false, json::error_handler_t::replace));
     }
@@ -241,13 +274,18 @@ class Storage {
         for (auto& p : body["prefixes"])
             if (p.is_string()) names.push_back(p.get<std::string>());
         auto deleted = as(caller(), [&](db::Connection& c, bool&) {
-            auto r = c.exec("delete from storage.objects o where bucket_id = $1 and name = any(select json_array_elements_text($2::json)) "
-                            "returning o.id::text, json_build_object('name', o.name, 'bucket_id', o.bucket_id, 'owner', o.owner, "
-                            "'owner_id', o.owner, 'version', null, 'id', o.id, 'created_at', o.created_at, 'updated_at', o.updated_at, "
-                            "'last_accessed_at', o.updated_at, 'metadata', o.metadata, 'user_metadata', null)::text",
-                            {bucket, json(names).dump()});
+            auto r = c.exec(
+                "delete from storage.objects o where bucket_id = $1 and name = any(select "
+                "json_array_elements_text($2::json)) "
+                "returning o.id::text, json_build_object('name', o.name, 'bucket_id', o.bucket_id, 'owner', "
+                "o.owner, "
+                "'owner_id', o.owner, 'version', null, 'id', o.id, 'created_at', o.created_at, 'updated_at', "
+                "o.updated_at, "
+                "'last_accessed_at', o.updated_at, 'metadata', o.metadata, 'user_metadata', null)::text",
+                {bucket, json(names).dump()});
             std::vector<std::pair<std::string, std::string>> out;
-            for (int i = 0; i < r.rows(); ++i) out.emplace_back(r.value(i, 0), r.value(i, 1));
+            for (int i = 0; i < r.rows(); ++i)
+                out.emplace_back(r.value(i, 0), r.value(i, 1));
             return out;
         });
         std::string out = "[";
@@ -264,7 +302,8 @@ class Storage {
         if (!token) fail("400", "InvalidJWT", "InvalidJWT", "Missing token");
         auto v = auth::verify_hs256(*token, url_key(s_), now_seconds());
         if (auto* e = std::get_if<auth::JwtError>(&v)) {
-            if (e->kind == auth::JwtError::Kind::Expired) fail("400", "InvalidJWT", "InvalidJWT", "jwt expired");
+            if (e->kind == auth::JwtError::Kind::Expired)
+                fail("400", "InvalidJWT", "InvalidJWT", "jwt expired");
             fail("400", "InvalidJWT", "InvalidJWT", "invalid signature");
         }
         json claims = std::get<json>(v);
@@ -273,9 +312,11 @@ class Storage {
         long exp = claims.value("exp", 0L);
         // The token is the authority here: the row is read without the caller's policies.
         auto row = as_admin([&](db::Connection& c, bool&) {
-            return c.exec("select id::text, coalesce(metadata, '{}')::text, to_char(updated_at at time zone 'UTC', "
-                          "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') from storage.objects where bucket_id = $1 and name = $2",
-                          {t.bucket, t.name});
+            return c.exec(
+                "select id::text, coalesce(metadata, '{}')::text, to_char(updated_at at time zone 'UTC', "
+                "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') from storage.objects where bucket_id = $1 and name = "
+                "$2",
+                {t.bucket, t.name});
         });
         if (row.rows() == 0) not_found();
         return serve(row.value(0, 0), json::parse(row.value(0, 1)), row.value(0, 2), exp, t.name);
@@ -283,15 +324,18 @@ class Storage {
 
     Response download_as_caller(const Target& t) {
         auto row = as(caller(), [&](db::Connection& c, bool&) {
-            return c.exec("select id::text, coalesce(metadata, '{}')::text, to_char(updated_at at time zone 'UTC', "
-                          "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') from storage.objects where bucket_id = $1 and name = $2",
-                          {t.bucket, t.name});
+            return c.exec(
+                "select id::text, coalesce(metadata, '{}')::text, to_char(updated_at at time zone 'UTC', "
+                "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') from storage.objects where bucket_id = $1 and name = "
+                "$2",
+                {t.bucket, t.name});
         });
         if (row.rows() == 0) not_found();
         return serve(row.value(0, 0), json::parse(row.value(0, 1)), row.value(0, 2), 0, t.name);
     }
 
-    Response serve(const std::string& id, const json& meta, const std::string& modified, long exp, const std::string& name) {
+    Response serve(const std::string& id, const json& meta, const std::string& modified, long exp,
+                   const std::string& name) {
         std::ifstream in(fs::path(s_.storage_dir) / id, std::ios::binary);
         if (!in) not_found();
         std::stringstream buf;
@@ -304,8 +348,10 @@ class Storage {
             unsigned long long a = 0, b = 0;
             std::string spec = range->substr(6);
             bool ok = false;
-            if (std::sscanf(spec.c_str(), "%llu-%llu", &a, &b) == 2) ok = a <= b;
-            else if (std::sscanf(spec.c_str(), "%llu-", &a) == 1) b = bytes.size() - 1, ok = true;
+            if (std::sscanf(spec.c_str(), "%llu-%llu", &a, &b) == 2)
+                ok = a <= b;
+            else if (std::sscanf(spec.c_str(), "%llu-", &a) == 1)
+                b = bytes.size() - 1, ok = true;
             if (!ok || a >= bytes.size()) {
                 auto bad = Response::empty(416);
                 bad.set("Content-Range", "bytes */" + std::to_string(bytes.size()));
@@ -314,7 +360,8 @@ class Storage {
             from = static_cast<size_t>(a);
             to = std::min(static_cast<size_t>(b), bytes.size() - 1);
             r.status = 206;
-            r.set("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" + std::to_string(bytes.size()));
+            r.set("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" +
+                                       std::to_string(bytes.size()));
             bytes = bytes.substr(from, to - from + 1);
         }
         r.set("Content-Type", meta.value("mimetype", std::string("application/octet-stream")));

@@ -24,7 +24,8 @@ bool valid_object_name(std::string_view name) {
     size_t start = 0;
     while (true) {
         auto slash = name.find('/', start);
-        auto seg = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        auto seg =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg.empty() || seg == "." || seg == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
