@@ -27,6 +27,11 @@ xvfb_start 1920x1080x24 "$work/xvfb.log" 90 91 92 93 94 95 96 97 98 99 || exit 1
 openbox >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
 for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+if ! kill -0 "$openbox_pid" 2>/dev/null; then
+    echo "desktop: o openbox não ficou de pé em $DISPLAY" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+fi
 
 # Test environment only: no accessibility bus, settings in memory, the lighter renderer under Xvfb.
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory WEBKIT_DISABLE_DMABUF_RENDERER=1
@@ -36,3 +41,11 @@ export KELVORA_DESKTOP_TMP=$work
 # looks for one from launching a stray bus.
 dbus-run-session -- npx vitest run --config host/tests/desktop/vitest.config.ts \
     --reporter=default --reporter=junit --outputFile.junit="$KELVORA_RESULTS/desktop.xml" "$@"
+rc=$?
+# On failure keep the logs (X server, window manager, each test's program and driver) for a look.
+if [ $rc -ne 0 ]; then
+    rm -rf "$KELVORA_RESULTS/desktop-logs"
+    (cd "$work" && find . -name '*.log' -exec install -D -m 644 {} "$KELVORA_RESULTS/desktop-logs/{}" \;)
+    echo "desktop: registros em $KELVORA_RESULTS/desktop-logs" >&2
+fi
+exit $rc
