@@ -84,24 +84,38 @@ const esperarMarca = (nome, depoisDe) =>
   pagina.waitForFunction(([n, t]) => (performance.getEntriesByName(n).at(-1)?.startTime ?? -1) > t, [nome, depoisDe]);
 const agora = () => pagina.evaluate(() => performance.now());
 
+// A quiet reload ("kelvora:atualizar"): from the new data arriving to the view painted again.
+async function recarregarEMedir(marca) {
+  const t0 = await agora();
+  await pagina.evaluate(() => window.dispatchEvent(new Event('kelvora:atualizar')));
+  await pagina.waitForFunction(
+    ([t, m]) => {
+      const dados = performance.getEntriesByName('ordens:dados').at(-1)?.startTime ?? -1;
+      const desenho = performance.getEntriesByName(m).at(-1)?.startTime ?? -1;
+      return dados > t && desenho > dados;
+    },
+    [t0, marca],
+  );
+  return entre('ordens:dados', marca);
+}
+
 const lista = [];
+const lista2 = [];
 const quadro = [];
 const tecla = [];
 for (let r = 0; r < RODADAS; r++) {
+  // a fresh document each round: a hash-only navigation would keep the screen's state
+  await pagina.goto('about:blank');
   await pagina.goto(`${PAGINA}/#/ordens`);
   await pagina.locator('tbody tr').nth(ORDENS - 1).waitFor();
   await esperarMarca('ordens:lista', 0);
   lista.push(await entre('ordens:dados', 'ordens:lista'));
 
+  lista2.push(await recarregarEMedir('ordens:lista'));
+
   await pagina.getByRole('button', { name: 'Quadro' }).click();
-  const t0 = await agora();
-  await pagina.evaluate(() => window.dispatchEvent(new Event('kelvora:atualizar')));
-  await pagina.waitForFunction((t) => {
-    const dados = performance.getEntriesByName('ordens:dados').at(-1)?.startTime ?? -1;
-    const desenho = performance.getEntriesByName('ordens:quadro').at(-1)?.startTime ?? -1;
-    return dados > t && desenho > dados;
-  }, t0);
-  quadro.push(await entre('ordens:dados', 'ordens:quadro'));
+  await esperarMarca('ordens:quadro', 0);
+  quadro.push(await recarregarEMedir('ordens:quadro'));
 
   await pagina.getByRole('button', { name: 'Lista' }).click();
   const busca = pagina.getByRole('searchbox', { name: 'Buscar ordens' });
@@ -120,6 +134,9 @@ const mediana = (xs) => {
 };
 const ms = (x) => `${x.toFixed(1)} ms`;
 console.log(`orders on the board: ${ORDENS}, runs: ${RODADAS}`);
-console.log(`data arrived -> list rendered: median ${ms(mediana(lista))} (min ${ms(Math.min(...lista))}, max ${ms(Math.max(...lista))})`);
-console.log(`data arrived -> board rendered: median ${ms(mediana(quadro))} (min ${ms(Math.min(...quadro))}, max ${ms(Math.max(...quadro))})`);
-console.log(`one search keystroke (list): median ${ms(mediana(tecla))} (min ${ms(Math.min(...tecla))}, max ${ms(Math.max(...tecla))})`);
+const linha = (nome, xs) =>
+  console.log(`${nome}: median ${ms(mediana(xs))} (min ${ms(Math.min(...xs))}, max ${ms(Math.max(...xs))})`);
+linha('data arrived -> list painted, opening the screen', lista);
+linha('data arrived -> list painted, quiet reload', lista2);
+linha('data arrived -> board painted, quiet reload', quadro);
+linha('one search keystroke -> list painted', tecla);

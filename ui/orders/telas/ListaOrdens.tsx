@@ -1,5 +1,4 @@
 import { memo } from 'react';
-import { Link } from 'react-router-dom';
 import { formatarData, formatarMoeda } from '../../core/formatacao';
 import { StatusBadge } from '../componentes/StatusBadge';
 import { estaAtrasada } from '../regras/atraso';
@@ -16,6 +15,27 @@ interface Props {
   onAbrir: (id: string) => void;
 }
 
+/**
+ * The order number as a link. Not a router <Link>: under HashRouter every <Link> looks for a <base>
+ * element with document.querySelector while rendering, which over a 2,000-row list costs seconds
+ * (react-router 7.18 createHashHref). The href is the same; a plain click goes through the router.
+ */
+function NumeroOrdem({ ordem, onAbrir, className }: { ordem: OrdemQuadro; onAbrir: (id: string) => void; className: string }) {
+  return (
+    <a
+      href={`#/os/${ordem.id}`}
+      className={className}
+      onClick={(e) => {
+        if (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
+        e.preventDefault();
+        onAbrir(ordem.id);
+      }}
+    >
+      {ordem.numero}
+    </a>
+  );
+}
+
 type PropsLinha = { ordem: OrdemQuadro; whatsApp: string | null } & Pick<Props, 'onMover' | 'onAbrir'>;
 
 function MarcaPago({ ordem }: { ordem: OrdemQuadro }) {
@@ -29,9 +49,7 @@ const Linha = memo(function Linha({ ordem, whatsApp, onMover, onAbrir }: PropsLi
   return (
     <tr data-ordem={ordem.numero} className="border-t border-borda even:bg-superficie-alta">
       <td className="px-3 py-2 font-medium">
-        <Link to={`/os/${ordem.id}`} className="text-acento hover:underline">
-          {ordem.numero}
-        </Link>
+        <NumeroOrdem ordem={ordem} onAbrir={onAbrir} className="text-acento hover:underline" />
       </td>
       <td className="truncate px-3 py-2">{ordem.cliente?.nome ?? '—'}</td>
       <td className="truncate px-3 py-2">{linhaAparelho(ordem.aparelho) ?? '—'}</td>
@@ -60,9 +78,7 @@ const Cartao = memo(function Cartao({ ordem, whatsApp, onMover, onAbrir }: Props
   return (
     <li data-ordem={ordem.numero} className="rounded-lg border border-borda bg-superficie p-3">
       <div className="flex items-center gap-2">
-        <Link to={`/os/${ordem.id}`} className="font-semibold text-acento hover:underline">
-          {ordem.numero}
-        </Link>
+        <NumeroOrdem ordem={ordem} onAbrir={onAbrir} className="font-semibold text-acento hover:underline" />
         <span className="min-w-0 flex-1 truncate">{ordem.cliente?.nome ?? '—'}</span>
         <StatusBadge status={ordem.status} />
       </div>
@@ -104,10 +120,10 @@ export function ListaOrdens({ ordens, larga, whatsApp, onMover, onAbrir }: Props
             <th className="px-3 py-2 font-medium">Aparelho</th>
             <th className="px-3 py-2 font-medium">Defeito</th>
             <th className="w-28 px-3 py-2 font-medium">Entrada</th>
-            <th className="w-40 px-3 py-2 font-medium">Previsão</th>
-            <th className="w-36 px-3 py-2 font-medium">Status</th>
-            <th className="w-40 px-3 py-2 text-right font-medium">Valor</th>
-            <th className="w-64 px-3 py-2 text-right font-medium">Ações</th>
+            <th className="w-32 px-3 py-2 font-medium">Previsão</th>
+            <th className="w-32 px-3 py-2 font-medium">Status</th>
+            <th className="w-36 px-3 py-2 text-right font-medium">Valor</th>
+            <th className="w-56 px-3 py-2 text-right font-medium">Ações</th>
           </tr>
         </thead>
         <tbody>
