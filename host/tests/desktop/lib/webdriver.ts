@@ -19,15 +19,7 @@ export class Sessao {
 
   /** Starts WebKitWebDriver with the profile's environment and a session on the program. */
   static async abrir(perfil: Perfil, args: string[] = []): Promise<Sessao> {
-    const porta = await portaLivre();
-    const log = openSync(join(perfil.raiz, 'webdriver.log'), 'a');
-    const driver = spawn('WebKitWebDriver', [`--port=${porta}`], {
-      env: perfil.env,
-      cwd: perfil.raiz,
-      stdio: ['ignore', log, log],
-    });
-    const raiz = `http://127.0.0.1:${porta}`;
-    await esperar('WebKitWebDriver pronto', async () => (await fetch(`${raiz}/status`)).ok);
+    const { raiz, driver } = await iniciarDriver(perfil);
     const inicio = Date.now();
     const resposta = await pedir(raiz, 'POST', '/session', {
       capabilities: {
@@ -80,15 +72,27 @@ export class Sessao {
   }
 }
 
-/** The next port of 4444-4450 that nothing answers on (another driver may hold one). */
-async function portaLivre(): Promise<number> {
-  for (let i = 0; i < 7; i++) {
+/**
+ * WebKitWebDriver on a free port of 4444-4450, with the profile's environment. Other checkouts on
+ * this machine may hold ports too: a port that answers before we start is skipped, and a driver that
+ * could not take its port (it exits) is retried on the next.
+ */
+async function iniciarDriver(perfil: Perfil): Promise<{ raiz: string; driver: ChildProcess }> {
+  const log = openSync(join(perfil.raiz, 'webdriver.log'), 'a');
+  for (let tentativa = 0; tentativa < 7; tentativa++) {
     const porta = 4444 + (proximaPorta++ % 7);
-    const ocupada = await fetch(`http://127.0.0.1:${porta}/status`).then(
-      () => true,
-      () => false,
+    const raiz = `http://127.0.0.1:${porta}`;
+    const responde = () => fetch(`${raiz}/status`).then((r) => r.ok, () => false);
+    if (await responde()) continue;
+    const driver = spawn('WebKitWebDriver', [`--port=${porta}`], {
+      env: perfil.env,
+      cwd: perfil.raiz,
+      stdio: ['ignore', log, log],
+    });
+    const pronto = await esperar('WebKitWebDriver pronto', async () =>
+      driver.exitCode !== null || driver.signalCode !== null ? 'saiu' : (await responde()) && 'ok',
     );
-    if (!ocupada) return porta;
+    if (pronto === 'ok' && driver.exitCode === null) return { raiz, driver };
   }
   throw new Error('nenhuma porta livre entre 4444 e 4450 para o WebKitWebDriver');
 }
