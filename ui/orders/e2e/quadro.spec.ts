@@ -165,3 +165,15 @@ test('search finds by digits, IMEI from four digits and text without accents; En
   await page.getByRole('searchbox', { name: 'Buscar ordens' }).press('Enter');
   await expect(page).toHaveURL(new RegExp(`#/os/${acentuado.id}$`));
 });
+
+test('the number link and the open button of a row lead to the order', async ({ page }) => {
+  const loja = await novaLoja();
+  const os = await criarOrdem(loja, { nome: 'Nina Link' });
+  await entrar(page, loja, '/ordens');
+  await page.getByRole('row').filter({ hasText: 'Nina Link' }).getByRole('link', { name: String(os.numero), exact: true }).click();
+  await expect(page.getByRole('heading', { name: `OS nº ${os.numero}` })).toBeVisible();
+  await page.getByRole('button', { name: 'Voltar' }).click();
+  await page.getByRole('button', { name: `Abrir a OS ${os.numero}` }).click();
+  await expect(page).toHaveURL(new RegExp(`#/os/${os.id}$`));
+  await expect(page.getByRole('heading', { name: `OS nº ${os.numero}` })).toBeVisible();
+});
