@@ -16,3 +16,15 @@ if (config.imprimir) {
   // Printing blocks the page until the dialog closes; start it once the page is up.
   setTimeout(() => quadro.contentWindow.print(), 0);
 }
+
+// Storage across restarts without WebDriver: write a value, or report the stored one, through the bridge.
+if (config.armazenar !== undefined) {
+  localStorage.setItem('ostrevin:teste', config.armazenar);
+  window.kelvoraHost.invoke('salvar_arquivo', { caminho: config.destino, conteudo: 'gravado' });
+}
+if (config.relatar) {
+  window.kelvoraHost.invoke('salvar_arquivo', {
+    caminho: config.destino,
+    conteudo: `lido:${localStorage.getItem('ostrevin:teste')}`,
+  });
+}
