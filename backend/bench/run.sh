@@ -52,25 +52,21 @@ cutoff=$(date -u -d '30 days ago' +%Y-%m-%dT%H:%M:%S+00:00)
 select='id,numero,status,defeito_relatado,data_entrada,data_previsao,data_entrega,valor_servico,valor_pecas,desconto,valor_total,pago,token_publico,garantia_dias,cliente:clientes(nome,telefone),aparelho:aparelhos(marca,modelo,cor,imei)'
 query="select=$select&status=in.(orcamento,aprovado,em_reparo,aguardando_peca,pronto,entregue)&or=(status.neq.entregue,data_entrega.gte.$cutoff)&order=data_entrada.asc"
 enc_query=$(node -e 'const [s, q] = process.argv.slice(1); const p = new URLSearchParams(); for (const kv of q.split("&")) { const i = kv.indexOf("="); p.append(kv.slice(0, i), kv.slice(i + 1)); } console.log(p.toString());' "$select" "$query")
-url="http://127.0.0.1:$port/rest/v1/ordens?$enc_query"
-rows=$(curl -fsS -H "apikey: $key" -H "Authorization: Bearer $token" "$url" | node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>{const a=JSON.parse(s);console.log(a.length, Buffer.byteLength(s))})')
+rows=$(curl -fsS -H "apikey: $key" -H "Authorization: Bearer $token" "http://127.0.0.1:$port/rest/v1/ordens?$enc_query" | node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>{const a=JSON.parse(s);console.log(a.length, Buffer.byteLength(s))})')
 
-# The same transaction the server runs: prelude as the owner, the statement, commit.
-sql=$("$bin_dir/kelvora-sql-for" "host=$PGHOST port=$PGPORT user=postgres dbname=$db" ordens "$enc_query") || exit 1
-claims="{\"sub\":\"$owner\",\"role\":\"authenticated\",\"aud\":\"authenticated\"}"
-cat >"$work/board.sql" <<SQL
+# measure NAME QUERY: wrk on the server beside pgbench on the same transaction (prelude as the owner,
+# the statement, commit), at 1 and 16 clients.
+measure() {
+    local name=$1 query=$2
+    local sql
+    sql=$("$bin_dir/kelvora-sql-for" "host=$PGHOST port=$PGPORT user=postgres dbname=$db" ordens "$query") || return 1
+    cat >"$work/$name.sql" <<SQL
 BEGIN READ ONLY;
 SELECT set_config('role', 'authenticated', true), set_config('request.jwt.claims', '$claims', true), set_config('request.method', 'GET', true), set_config('request.path', '/rest/v1/ordens', true), set_config('request.headers', '{}', true), set_config('search_path', 'public', true), set_config('statement_timeout', '8000', true);
 $sql;
 COMMIT;
 SQL
-
-report=${KELVORA_RESULTS:+$KELVORA_RESULTS/backend-bench.txt}
-report=${report:-$work/report.txt}
-{
-    read -r nrows nbytes <<<"$rows"
-    echo "Kelvora backend: board read of the orders list ($nrows rows, $nbytes bytes of JSON) on the busy store, ${seconds}s per run, $(nproc) cores"
-    printf '%-28s %12s %10s %10s\n' "run" "req/s" "p50 ms" "p99 ms"
+    local url="http://127.0.0.1:$port/rest/v1/ordens?$query" c t out rps p50 p99 errs pg tps lat
     for c in 1 16; do
         t=$((c < 2 ? 1 : 2))
         out=$(wrk -t$t -c$c -d${seconds}s --timeout 30s --latency -H "apikey: $key" -H "Authorization: Bearer $token" "$url" 2>&1)
@@ -78,13 +74,25 @@ report=${report:-$work/report.txt}
         p50=$(awk '$1 == "50%" {print $2}' <<<"$out")
         p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
         errs=$(grep -E "Non-2xx|Socket errors" <<<"$out" | tr '\n' ' ')
-        ms() { awk -v v="$1" 'BEGIN { if (v ~ /us$/) { sub(/us/, "", v); print v / 1000 } else if (v ~ /ms$/) { sub(/ms/, "", v); print v } else { sub(/s/, "", v); print v * 1000 } }'; }
-        printf '%-28s %12s %10.2f %10.2f %s\n' "server (wrk) c=$c" "$rps" "$(ms "$p50")" "$(ms "$p99")" "$errs"
-        pg=$(pgbench -n -M extended -f "$work/board.sql" -c $c -j $t -T "$seconds" --log --log-prefix="$work/pgb$c" "$db" 2>&1)
+        printf '%-34s %10s %10.2f %10.2f %s\n' "$name server (wrk) c=$c" "$rps" "$(ms "$p50")" "$(ms "$p99")" "$errs"
+        pg=$(pgbench -n -M extended -f "$work/$name.sql" -c $c -j $t -T "$seconds" --log --log-prefix="$work/pgb" "$db" 2>&1)
         tps=$(awk '/^tps/ {print $3}' <<<"$pg")
-        lat=$(cat "$work"/pgb$c.* | awk '{print $3 / 1000}' | sort -n | awk '{a[NR] = $1} END {printf "%.2f %.2f", a[int(NR * 0.5) + 1], a[int(NR * 0.99) + 1]}')
-        rm -f "$work"/pgb$c.*
-        printf '%-28s %12s %10s %10s\n' "pgbench (same SQL) c=$c" "$tps" ${lat}
-        awk -v a="$rps" -v b="$tps" -v c=$c 'BEGIN { if (b > 0) printf "ratio server/pgbench c=%d: %.2f\n", c, a / b }'
+        lat=$(cat "$work"/pgb.* | awk '{print $3 / 1000}' | sort -n | awk '{a[NR] = $1} END {printf "%.2f %.2f", a[int(NR * 0.5) + 1], a[int(NR * 0.99) + 1]}')
+        rm -f "$work"/pgb.*
+        printf '%-34s %10.1f %10s %10s\n' "$name pgbench (same SQL) c=$c" "$tps" ${lat}
+        awk -v a="$rps" -v b="$tps" -v n="$name" -v c=$c 'BEGIN { if (b > 0) printf "%s ratio server/pgbench c=%d: %.2f\n", n, c, a / b }'
     done
+}
+ms() { awk -v v="$1" 'BEGIN { if (v ~ /us$/) { sub(/us/, "", v); print v / 1000 } else if (v ~ /ms$/) { sub(/ms/, "", v); print v } else { sub(/s/, "", v); print v * 1000 } }'; }
+claims="{\"sub\":\"$owner\",\"role\":\"authenticated\",\"aud\":\"authenticated\"}"
+
+report=${KELVORA_RESULTS:+$KELVORA_RESULTS/backend-bench.txt}
+report=${report:-$work/report.txt}
+{
+    read -r nrows nbytes <<<"$rows"
+    echo "Kelvora backend: the orders board read ($nrows rows, $nbytes bytes of JSON) on the busy store,"
+    echo "and a one-row read that shows the server's own cost per request; ${seconds}s per run, $(nproc) cores"
+    printf '%-34s %10s %10s %10s\n' "run" "req/s" "p50 ms" "p99 ms"
+    measure board "$enc_query"
+    measure one-row "select=id,numero&limit=1"
 } | tee "$report"

@@ -22,4 +22,42 @@ db::Params prelude_params(const Caller& caller, const http::Request& req, const 
             std::to_string(opts.statement_timeout_ms)};
 }
 
+db::Result run_statement(db::Pool& pool, const Caller& caller, const http::Request& req, const TxOptions& opts,
+                         const std::string& sql, const db::Params& params,
+                         const std::function<bool(const db::Result&)>& keep) {
+    auto conn = pool.acquire();
+    std::vector<std::pair<std::string, db::Params>> batch{
+        {opts.read_only ? "BEGIN READ ONLY" : "BEGIN", {}}, {prelude_sql(), prelude_params(caller, req, opts)}, {sql, params}};
+    if (opts.read_only) batch.push_back({"COMMIT", {}});
+    auto rollback_quietly = [&] {
+        try {
+            conn->exec("ROLLBACK");
+        } catch (...) {
+        }
+    };
+    std::vector<db::Result> results;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            results = conn->exec_batch(batch);
+            break;
+        } catch (const db::PgError& e) {
+            // No COMMIT went out with a write: a connection found dead (database restart) gets one
+            // fresh try, which can never apply anything twice.
+            if (e.connection_lost && attempt == 0) continue;
+            if (!e.connection_lost) rollback_quietly();
+            throw;
+        }
+    }
+    db::Result result = std::move(results[2]);
+    if (!opts.read_only) {
+        try {
+            conn->exec(keep(result) ? "COMMIT" : "ROLLBACK");
+        } catch (...) {
+            rollback_quietly();
+            throw;
+        }
+    }
+    return result;
+}
+
 } // namespace kelvora::api

@@ -61,6 +61,47 @@ Result Connection::exec(const std::string& sql, const Params& params) {
                   field(r, PG_DIAG_MESSAGE_DETAIL), field(r, PG_DIAG_MESSAGE_HINT), false);
 }
 
+std::vector<Result> Connection::exec_batch(const std::vector<std::pair<std::string, Params>>& statements) {
+    ensure_connected();
+    auto lost = [&] {
+        std::string msg = PQerrorMessage(conn_);
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        // A connection left half-way through a pipeline is not reused.
+        PQfinish(conn_);
+        conn_ = nullptr;
+        return PgError("08006", msg.empty() ? "connection to the database was lost" : msg, "", "", true);
+    };
+    if (PQenterPipelineMode(conn_) != 1) throw lost();
+    for (auto& [sql, params] : statements) {
+        std::vector<const char*> values;
+        for (auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+        if (PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
+                              nullptr, 0) != 1)
+            throw lost();
+    }
+    if (PQpipelineSync(conn_) != 1) throw lost();
+    std::vector<Result> out;
+    std::optional<PgError> first_error;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) throw lost();
+        out.emplace_back(r);
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR && !first_error) {
+            std::string state = field(r, PG_DIAG_SQLSTATE);
+            first_error = PgError(state.empty() ? "XX000" : state, field(r, PG_DIAG_MESSAGE_PRIMARY),
+                                  field(r, PG_DIAG_MESSAGE_DETAIL), field(r, PG_DIAG_MESSAGE_HINT), false);
+        }
+        // Each statement's results end with a null.
+        while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+    }
+    PGresult* sync = PQgetResult(conn_);
+    bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (!synced || PQexitPipelineMode(conn_) != 1) throw lost();
+    if (first_error) throw *first_error;
+    return out;
+}
+
 Lease::~Lease() {
     if (conn_) pool_->give_back(std::move(conn_));
 }

@@ -50,6 +50,9 @@ class Connection {
     Connection& operator=(const Connection&) = delete;
 
     Result exec(const std::string& sql, const Params& params = {});
+    // Sends every statement in one round trip (libpq pipeline mode) and returns their results;
+    // throws the first statement's error (the ones after it are skipped by the server).
+    std::vector<Result> exec_batch(const std::vector<std::pair<std::string, Params>>& statements);
     // Connected and outside any transaction: safe to hand to the next request.
     bool idle() const {
         return conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;

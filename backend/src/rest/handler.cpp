@@ -62,14 +62,12 @@ void check_payload_column(const Table& t, const std::string& c) {
 Outcome run(api::Context& ctx, const api::Caller& caller, const Request& req, bool read_only, const Sql& sql,
             bool singular) {
     api::TxOptions opts{read_only, ctx.settings().statement_timeout_ms, "public"};
-    return api::in_transaction(ctx.pool(), caller, req, opts, [&](db::Connection& conn, bool& commit) {
-        auto r = conn.exec(sql.text, sql.params);
-        Outcome o{r.value(0, 0), std::stol(r.value(0, 1)), std::nullopt};
-        if (!r.is_null(0, 2)) o.total = std::stol(r.value(0, 2));
-        // A singular answer that is not exactly one row undoes the whole request.
-        if (singular && o.rows != 1) commit = false;
-        return o;
-    });
+    // A singular answer that is not exactly one row undoes the whole request.
+    auto r = api::run_statement(ctx.pool(), caller, req, opts, sql.text, sql.params,
+                                [&](const db::Result& res) { return !singular || res.value(0, 1) == "1"; });
+    Outcome o{r.value(0, 0), std::stol(r.value(0, 1)), std::nullopt};
+    if (!r.is_null(0, 2)) o.total = std::stol(r.value(0, 2));
+    return o;
 }
 
 void check_singular(const Outcome& o, bool singular) {
