@@ -22,12 +22,13 @@ db::Params prelude_params(const Caller& caller, const http::Request& req, const 
             std::to_string(opts.statement_timeout_ms)};
 }
 
-db::Result run_statement(db::Pool& pool, const Caller& caller, const http::Request& req, const TxOptions& opts,
-                         const std::string& sql, const db::Params& params,
+db::Result run_statement(db::Pool& pool, const Caller& caller, const http::Request& req,
+                         const TxOptions& opts, const std::string& sql, const db::Params& params,
                          const std::function<bool(const db::Result&)>& keep) {
     auto conn = pool.acquire();
-    std::vector<std::pair<std::string, db::Params>> batch{
-        {opts.read_only ? "BEGIN READ ONLY" : "BEGIN", {}}, {prelude_sql(), prelude_params(caller, req, opts)}, {sql, params}};
+    std::vector<std::pair<std::string, db::Params>> batch{{opts.read_only ? "BEGIN READ ONLY" : "BEGIN", {}},
+                                                          {prelude_sql(), prelude_params(caller, req, opts)},
+                                                          {sql, params}};
     if (opts.read_only) batch.push_back({"COMMIT", {}});
     auto rollback_quietly = [&] {
         try {

@@ -2,8 +2,8 @@
 #include "db/pool.hpp"
 #include "http/message.hpp"
 
-#include <nlohmann/json.hpp>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace kelvora::api {
@@ -29,8 +29,8 @@ db::Params prelude_params(const Caller& caller, const http::Request& req, const 
 // One statement in its own transaction as `caller`, with few round trips: BEGIN, the prelude and the
 // statement go together (with COMMIT too when read-only, where commit and rollback are the same).
 // `keep(result)` decides, for a write, whether to commit. Errors roll back and propagate.
-db::Result run_statement(db::Pool& pool, const Caller& caller, const http::Request& req, const TxOptions& opts,
-                         const std::string& sql, const db::Params& params,
+db::Result run_statement(db::Pool& pool, const Caller& caller, const http::Request& req,
+                         const TxOptions& opts, const std::string& sql, const db::Params& params,
                          const std::function<bool(const db::Result&)>& keep);
 
 // Runs `fn(conn, commit)` in one transaction as `caller`. `commit` starts true; fn may clear it to

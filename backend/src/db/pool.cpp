@@ -65,7 +65,8 @@ std::vector<Result> Connection::exec_batch(const std::vector<std::pair<std::stri
     ensure_connected();
     auto lost = [&] {
         std::string msg = PQerrorMessage(conn_);
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+            msg.pop_back();
         // A connection left half-way through a pipeline is not reused.
         PQfinish(conn_);
         conn_ = nullptr;
@@ -74,9 +75,10 @@ std::vector<Result> Connection::exec_batch(const std::vector<std::pair<std::stri
     if (PQenterPipelineMode(conn_) != 1) throw lost();
     for (auto& [sql, params] : statements) {
         std::vector<const char*> values;
-        for (auto& p : params) values.push_back(p ? p->c_str() : nullptr);
-        if (PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
-                              nullptr, 0) != 1)
+        for (auto& p : params)
+            values.push_back(p ? p->c_str() : nullptr);
+        if (PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
+                              nullptr, nullptr, 0) != 1)
             throw lost();
     }
     if (PQpipelineSync(conn_) != 1) throw lost();
@@ -92,7 +94,8 @@ std::vector<Result> Connection::exec_batch(const std::vector<std::pair<std::stri
                                   field(r, PG_DIAG_MESSAGE_DETAIL), field(r, PG_DIAG_MESSAGE_HINT), false);
         }
         // Each statement's results end with a null.
-        while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+        while (PGresult* extra = PQgetResult(conn_))
+            PQclear(extra);
     }
     PGresult* sync = PQgetResult(conn_);
     bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;

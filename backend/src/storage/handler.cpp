@@ -65,6 +65,11 @@ std::string url_key(const config::Settings& s) {
     fail("500", "DatabaseError", "internal", "Database error", 500);
 }
 
+// The stored object for a download: id (its file), metadata and its Last-Modified text.
+constexpr const char* kObjectRow =
+    "select id::text, coalesce(metadata, '{}')::text, to_char(updated_at at time zone 'UTC', "
+    "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') from storage.objects where bucket_id = $1 and name = $2";
+
 struct Target {
     std::string bucket, name;
 };
@@ -311,24 +316,14 @@ class Storage {
             fail("400", "InvalidSignature", "InvalidSignature", "Invalid signature");
         long exp = claims.value("exp", 0L);
         // The token is the authority here: the row is read without the caller's policies.
-        auto row = as_admin([&](db::Connection& c, bool&) {
-            return c.exec(
-                "select id::text, coalesce(metadata, '{}')::text, to_char(updated_at at time zone 'UTC', "
-                "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') from storage.objects where bucket_id = $1 and name = "
-                "$2",
-                {t.bucket, t.name});
-        });
+        auto row = as_admin([&](db::Connection& c, bool&) { return c.exec(kObjectRow, {t.bucket, t.name}); });
         if (row.rows() == 0) not_found();
         return serve(row.value(0, 0), json::parse(row.value(0, 1)), row.value(0, 2), exp, t.name);
     }
 
     Response download_as_caller(const Target& t) {
         auto row = as(caller(), [&](db::Connection& c, bool&) {
-            return c.exec(
-                "select id::text, coalesce(metadata, '{}')::text, to_char(updated_at at time zone 'UTC', "
-                "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') from storage.objects where bucket_id = $1 and name = "
-                "$2",
-                {t.bucket, t.name});
+            return c.exec(kObjectRow, {t.bucket, t.name});
         });
         if (row.rows() == 0) not_found();
         return serve(row.value(0, 0), json::parse(row.value(0, 1)), row.value(0, 2), 0, t.name);
