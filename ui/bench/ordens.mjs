@@ -117,7 +117,9 @@ for (let r = 0; r < RODADAS; r++) {
   await esperarMarca('ordens:quadro', 0);
   quadro.push(await recarregarEMedir('ordens:quadro'));
 
+  const antesDaLista = await agora();
   await pagina.getByRole('button', { name: 'Lista' }).click();
+  await esperarMarca('ordens:lista', antesDaLista);
   const busca = pagina.getByRole('searchbox', { name: 'Buscar ordens' });
   for (const c of 'silva') {
     const t = await agora();
