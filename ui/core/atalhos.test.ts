@@ -41,7 +41,14 @@ describe('acaoDoMenu', () => {
     ['toString', null],
     [42, null],
     [null, null],
-  ])('%j', (id, esperado) => expect(acaoDoMenu(id)).toEqual(esperado));
+  ])('%j', (id, esperado) => expect(acaoDoMenu(id, false)).toEqual(esperado));
+
+  it.each([
+    ['nova-os', null],
+    ['painel', null],
+    ['atualizar', null],
+    ['site', { tipo: 'site' }],
+  ])('%j with a dialog open', (id, esperado) => expect(acaoDoMenu(id, true)).toEqual(esperado));
 });
 
 describe('teclaSuprimida inside the host', () => {

@@ -37,9 +37,15 @@ const MENU: Record<string, Acao> = {
   site: { tipo: 'site' },
 };
 
-/** The native menu's item ids; an unknown id does nothing. */
-export function acaoDoMenu(id: unknown): Acao | null {
-  return typeof id === 'string' && Object.hasOwn(MENU, id) ? MENU[id]! : null;
+/**
+ * The native menu's item ids; an unknown id does nothing. Inside the host F2/F4/F5/F9 are menu
+ * accelerators that fire before the page sees the key, so the dialog rule of the function keys is
+ * kept here too: navigating away would drop what was typed in the open dialog.
+ */
+export function acaoDoMenu(id: unknown, dialogoAberto: boolean): Acao | null {
+  const acao = typeof id === 'string' && Object.hasOwn(MENU, id) ? MENU[id]! : null;
+  if (acao && dialogoAberto && acao.tipo !== 'site') return null;
+  return acao;
 }
 
 /** Browser behaviours that make no sense inside the desktop program (reload, find, zoom, dev tools). */

@@ -24,15 +24,16 @@ export function useAtalhos(): void {
           return abrirExterno(CONFIG.siteFabricante);
       }
     }
+    const dialogoAberto = () => document.querySelector('dialog[open]') !== null;
     const aoTeclar = (e: KeyboardEvent) => {
-      const acao = acaoDaTecla(e, document.querySelector('dialog[open]') !== null);
+      const acao = acaoDaTecla(e, dialogoAberto());
       if (!acao) return;
       e.preventDefault();
       executar(acao);
     };
     window.addEventListener('keydown', aoTeclar);
     const pararMenu = hostKelvora?.listen('menu', (id) => {
-      const acao = acaoDoMenu(id);
+      const acao = acaoDoMenu(id, dialogoAberto());
       if (acao) executar(acao);
     });
     return () => {
