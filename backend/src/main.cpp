@@ -44,7 +44,7 @@ int main() {
     opts.address = settings.listen_address;
     opts.port = settings.listen_port;
     opts.body_limit = settings.storage_max_bytes + 1024 * 1024; // room for multipart framing
-    opts.workers = settings.db_pool_size;
+    opts.threads = settings.db_pool_size;
     std::unique_ptr<http::Server> server;
     try {
         server = std::make_unique<http::Server>(

@@ -2,8 +2,8 @@
 
 #include "http/url.hpp"
 
+#include <algorithm>
 #include <boost/asio/dispatch.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace kelvora::http {
 
@@ -95,21 +96,17 @@ class Session : public std::enable_shared_from_this<Session> {
         }
         ++server_.in_flight_;
         stream_.expires_never();
-        asio::post(server_.workers_, [self = shared_from_this(), req = std::move(*request), keep_alive,
-                                      version, head] {
-            Response res;
-            try {
-                res = self->server_.handler_(req);
-            } catch (const std::exception&) {
-                res = Response::json(
-                    500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
-            }
-            if (head) res.body.clear();
-            asio::post(self->stream_.get_executor(),
-                       [self, res = std::move(res), keep_alive, version]() mutable {
-                           self->send(std::move(res), keep_alive, version, true);
-                       });
-        });
+        // The handler runs right here, on this connection's strand: no thread hop per request. The
+        // loop has as many threads as the pool has connections, so a slow query blocks only its own.
+        Response res;
+        try {
+            res = server_.handler_(*request);
+        } catch (const std::exception&) {
+            res = Response::json(
+                500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
+        }
+        if (head) res.body.clear();
+        send(std::move(res), keep_alive, version, true);
     }
 
     void send(Response res, bool keep_alive, unsigned version, bool counted = false) {
@@ -144,7 +141,7 @@ class Session : public std::enable_shared_from_this<Session> {
 };
 
 Server::Server(ServerOptions options, Handler handler)
-    : options_(std::move(options)), handler_(std::move(handler)), acceptor_(io_), workers_(options_.workers) {
+    : options_(std::move(options)), handler_(std::move(handler)), acceptor_(io_) {
     tcp::endpoint ep(asio::ip::make_address(options_.address), options_.port);
     acceptor_.open(ep.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -152,9 +149,7 @@ Server::Server(ServerOptions options, Handler handler)
     acceptor_.listen(asio::socket_base::max_listen_connections);
 }
 
-Server::~Server() {
-    workers_.join();
-}
+Server::~Server() = default;
 
 unsigned short Server::port() const {
     return acceptor_.local_endpoint().port();
@@ -173,10 +168,12 @@ void Server::accept() {
 
 void Server::run() {
     accept();
-    // Two network threads: enough to keep sockets moving while the workers wait on the database.
-    std::thread second([this] { io_.run(); });
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < std::max<size_t>(options_.threads, 2); ++i)
+        threads.emplace_back([this] { io_.run(); });
     io_.run();
-    second.join();
+    for (auto& t : threads)
+        t.join();
 }
 
 void Server::stop() {

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -18,12 +17,12 @@ struct ServerOptions {
     std::string address = "127.0.0.1";
     unsigned short port = 54321;
     size_t body_limit = 12 * 1024 * 1024;
-    size_t workers = 8;            // threads that run handlers (they block on the database)
+    size_t threads = 8;            // loop threads; handlers run on them and block on the database
     int idle_timeout_seconds = 30; // keep-alive connections and slow clients
 };
 
-// Boost.Beast HTTP/1.1 server: keep-alive, body limit, timeouts. Handlers run on a worker pool
-// so that the network threads never wait for the database.
+// Boost.Beast HTTP/1.1 server: keep-alive, body limit, timeouts. Handlers run on the loop's threads,
+// one connection's requests in order on its strand.
 class Server {
   public:
     Server(ServerOptions options, Handler handler);
@@ -40,7 +39,6 @@ class Server {
     Handler handler_;
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
-    boost::asio::thread_pool workers_;
     std::atomic<int> in_flight_{0};
     std::atomic<bool> stopping_{false};
     friend class Session;
