@@ -16,3 +16,9 @@ export async function dados<T>(pedido: PromiseLike<{ data: T | null; error: Erro
   if (error) throw comoErro(error);
   return data as T;
 }
+
+/** The error's own message as the backend gave it, or the screen's fallback when it has none. */
+export function mensagemDoErro(e: unknown, padrao: string): string {
+  const m = e && typeof e === 'object' && 'message' in e ? String((e as { message: unknown }).message) : '';
+  return m || padrao;
+}

@@ -6,6 +6,7 @@ import {
   carregarPecas,
   carregarServicos,
 } from '../api/detalhe';
+import { mensagemDoErro } from '../api/falha';
 import type { ChecklistOrdem, HistoricoOrdem, OrdemDetalhe, PecaOrdem, ServicoOrdem } from '../tipos';
 import { RASCUNHOS_VAZIOS, rascunhosAposCarga, type Rascunhos } from './rascunhos';
 
@@ -15,11 +16,6 @@ export interface DadosOrdem {
   pecas: PecaOrdem[];
   checklist: ChecklistOrdem[];
   historico: HistoricoOrdem[];
-}
-
-function mensagemDe(e: unknown): string {
-  const m = e && typeof e === 'object' && 'message' in e ? String((e as { message: unknown }).message) : '';
-  return m || 'não deu para carregar a OS';
 }
 
 /**
@@ -51,7 +47,7 @@ export function useOrdemDetalhe(id: string | undefined) {
         setRascunhos((r) => rascunhosAposCarga(r, ordem));
         setErro(null);
       } catch (e) {
-        if (meu === pedido.current) setErro(mensagemDe(e));
+        if (meu === pedido.current) setErro(mensagemDoErro(e, 'não deu para carregar a OS'));
       } finally {
         if (meu === pedido.current) setCarregando(false);
       }

@@ -95,8 +95,10 @@ test.describe('a phone already in the store', () => {
     await entrar(page, loja, '/os/nova');
     await page.getByLabel('Nome', { exact: true }).fill('Sara Nunes');
     await page.getByLabel('Telefone', { exact: true }).fill('11955554444');
+    const checagem = page.waitForResponse((r) => r.url().includes('/rest/v1/clientes') && r.url().includes('telefone=eq.'));
     await preencherAparelho(page);
-    // the customer appears after the phone was checked
+    await checagem;
+    // the customer appears only after the phone was checked
     await criarOrdem(loja, { nome: 'Sara Nunes', telefone: '11955554444' });
     await page.getByRole('button', { name: 'Abrir OS' }).click();
     const dialogo = page.getByRole('dialog', { name: 'Esse telefone já tem dono' });

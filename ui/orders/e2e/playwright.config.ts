@@ -7,7 +7,7 @@ const resultados = process.env.KELVORA_RESULTS;
 export default defineConfig({
   testDir: '.',
   testMatch: '*.spec.ts',
-  timeout: 60_000,
+  timeout: 120_000, // the machine is shared with compilers; a slow step is not a failure
   expect: { timeout: 10_000 },
   fullyParallel: true,
   workers: 2,

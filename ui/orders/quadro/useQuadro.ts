@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { EVENTO_ATUALIZAR, useEventoJanela } from '../../core/eventos';
 import { carregarQuadro } from '../api/carregarQuadro';
+import { mensagemDoErro } from '../api/falha';
 import { mudarStatus } from '../api/mudarStatus';
 import { trocarStatus } from '../regras/quadro';
 import { MARCA_DADOS, marcar } from './marcas';
@@ -16,11 +17,6 @@ export interface Quadro {
 }
 
 const INTERVALO_MS = 30_000;
-
-function mensagem(e: unknown, padrao: string): string {
-  const m = e && typeof e === 'object' && 'message' in e ? String((e as { message: unknown }).message) : '';
-  return m || padrao;
-}
 
 /**
  * The board data set, shared with the dashboard: one load on opening, then quiet reloads every 30 s,
@@ -48,7 +44,7 @@ export function useQuadro(): Quadro {
       setOrdens(novas);
       if (!manterErro) setErro(null);
     } catch (e) {
-      if (ativo.current) setErro(mensagem(e, 'não deu para carregar o quadro'));
+      if (ativo.current) setErro(mensagemDoErro(e, 'não deu para carregar o quadro'));
     } finally {
       if (ativo.current) setCarregando(false);
     }
@@ -69,7 +65,7 @@ export function useQuadro(): Quadro {
       } catch (e) {
         if (ativo.current) {
           setOrdens((atuais) => trocarStatus(atuais, id, anterior).ordens);
-          setErro(mensagem(e, 'não deu para mudar o status'));
+          setErro(mensagemDoErro(e, 'não deu para mudar o status'));
           recusado = true;
         }
       } finally {

@@ -4,6 +4,7 @@ import { Plus, RefreshCw } from 'lucide-react';
 import { EVENTO_BUSCAR, useEventoJanela } from '../../core/eventos';
 import { useSessao } from '../../core/useSessao';
 import { entregarOrdem } from '../api/entregarOrdem';
+import { mensagemDoErro } from '../api/falha';
 import { CampoBusca } from '../componentes/CampoBusca';
 import { DialogoEntrega } from '../componentes/DialogoEntrega';
 import { useTelaLarga } from '../componentes/useTelaLarga';
@@ -19,10 +20,6 @@ import { ListaOrdens } from './ListaOrdens';
 import { QuadroOrdens } from './QuadroOrdens';
 
 type Visao = 'tabela' | 'kanban';
-
-function mensagem(e: unknown): string {
-  return e && typeof e === 'object' && 'message' in e ? String((e as { message: unknown }).message) : String(e);
-}
 
 /** "/ordens": every order on the bench, as a list with status tabs or as a board. */
 export function OrdensTela() {
@@ -71,7 +68,7 @@ export function OrdensTela() {
     try {
       await entregarOrdem(entregando.id, entrega);
     } catch (e) {
-      setErroEntrega(mensagem(e));
+      setErroEntrega(mensagemDoErro(e, 'não deu para entregar a OS'));
       return false;
     }
     setErroEntrega(null);
