@@ -1,5 +1,5 @@
 import { afterEach, beforeAll, expect, test } from 'vitest';
-import { BACKEND, type Conta, contaComLoja } from './lib/backend';
+import { type Conta, contaComLoja, exigirBackend } from './lib/backend';
 import { esperar } from './lib/espera';
 import { encerrarTudo, novoPerfil, type Perfil } from './lib/programa';
 import { Sessao } from './lib/webdriver';
@@ -16,10 +16,7 @@ async function abrir(perfil: Perfil): Promise<Sessao> {
   return s;
 }
 
-beforeAll(async () => {
-  const saude = await fetch(`${BACKEND}/auth/v1/health`).catch(() => null);
-  if (!saude?.ok) throw new Error(`servidor do backend fora do ar em ${BACKEND} (scripts/server.sh)`);
-});
+beforeAll(exigirBackend);
 
 afterEach(async () => {
   for (const s of sessoes.splice(0)) await s.fechar();

@@ -2,7 +2,7 @@ import { randomUUID } from 'node:crypto';
 
 // The local backend server the program was built against, reached from Node as the page would.
 
-export const BACKEND = process.env.KELVORA_BACKEND_URL ?? 'http://127.0.0.1:54321';
+const BACKEND = process.env.KELVORA_BACKEND_URL ?? 'http://127.0.0.1:54321';
 const CHAVE = process.env.KELVORA_PUBLISHABLE_KEY ?? 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
 
 export interface Conta {
@@ -11,17 +11,18 @@ export interface Conta {
   loja: string;
 }
 
+/** Fails plainly when the server is not there, before any program starts. */
+export async function exigirBackend(): Promise<void> {
+  const saude = await fetch(`${BACKEND}/auth/v1/health`).catch(() => null);
+  if (!saude?.ok) throw new Error(`servidor do backend fora do ar em ${BACKEND} (scripts/server.sh)`);
+}
+
 async function postar(caminho: string, corpo: unknown, token = CHAVE): Promise<unknown> {
-  let r: Response;
-  try {
-    r = await fetch(BACKEND + caminho, {
-      method: 'POST',
-      headers: { apikey: CHAVE, Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-      body: JSON.stringify(corpo),
-    });
-  } catch (erro) {
-    throw new Error(`servidor do backend fora do ar em ${BACKEND} (scripts/server.sh): ${String(erro)}`);
-  }
+  const r = await fetch(BACKEND + caminho, {
+    method: 'POST',
+    headers: { apikey: CHAVE, Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify(corpo),
+  });
   const texto = await r.text();
   if (!r.ok) throw new Error(`POST ${caminho}: ${r.status} ${texto}`);
   return texto ? JSON.parse(texto) : null;
