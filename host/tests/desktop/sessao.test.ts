@@ -42,17 +42,25 @@ async function entrar(s: Sessao, conta: Conta): Promise<void> {
   expect(await s.url()).toMatch(/#\/painel$/);
 }
 
-test('a sessão entra pela página e continua aberta depois de Sair e abrir o programa de novo', async () => {
+/** Real X keys to the window: the first one alone, the rest once the menu it opened is up. */
+async function acionar(janela: number, [primeira, ...resto]: readonly string[]): Promise<void> {
+  teclas(janela, primeira!);
+  if (!resto.length) return;
+  await esperar(`menu aberto por ${primeira}`, () => menuAberto());
+  teclas(janela, ...resto);
+}
+
+test.each([
+  ['sair pelo menu Arquivo', ['alt+a', 'Down', 'Return']],
+  ['fechar a janela', ['alt+F4']],
+] as const)('entra pela página; depois de %s, o programa aberto de novo continua na sessão', async (_, saida) => {
   const conta = await contaComLoja();
   const perfil = novoPerfil();
   const primeira = await abrir(perfil);
   await entrar(primeira, conta);
 
-  const janela = await esperar('janela do programa', () => janelas(/^Kelvora$/)[0]);
-  teclas(janela, 'alt+a');
-  await esperar('menu Arquivo aberto', () => menuAberto());
-  teclas(janela, 'Down', 'Return');
-  await esperar('programa encerrado por Sair', () => janelas(/Kelvora/).length === 0);
+  await acionar(await esperar('janela do programa', () => janelas(/^Kelvora$/)[0]), saida);
+  await esperar('programa encerrado', () => janelas(/Kelvora/).length === 0);
 
   const segunda = await abrir(perfil);
   await esperar(
@@ -74,12 +82,7 @@ test('F4 e o item Painel do menu levam a página real a #/painel', async () => {
   ] as const) {
     await s.executar(`location.hash = '#/ordens';`);
     await esperar('na tela de ordens', async () => (await s.url()).endsWith('#/ordens'));
-    const [primeira, ...resto] = teclasDoCaso;
-    teclas(janela, primeira);
-    if (resto.length) {
-      await esperar('menu aberto', () => menuAberto());
-      teclas(janela, ...resto);
-    }
+    await acionar(janela, teclasDoCaso);
     await esperar(`#/painel por ${como}`, async () => (await s.url()).endsWith('#/painel'));
     expect(await lojaNoCabecalho(s)).toBe(conta.loja);
   }
