@@ -26,8 +26,12 @@ trap cleanup EXIT
 xvfb_start 1920x1080x24 "$work/xvfb.log" 90 91 92 93 94 95 96 97 98 99 || exit 1
 openbox >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
-for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-if ! kill -0 "$openbox_pid" 2>/dev/null; then
+wm_up=
+for _ in $(seq 1 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then wm_up=1; break; fi
+    sleep 0.1
+done
+if [ -z "$wm_up" ] || ! kill -0 "$openbox_pid" 2>/dev/null; then
     echo "desktop: o openbox não ficou de pé em $DISPLAY" >&2
     cat "$work/openbox.log" >&2
     exit 1
