@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { AuthWeakPasswordError } from '@supabase/supabase-js';
-import { bruto, cliente, codigoDe, emailNovo, esperar, logDoServidor, mensagens, SENHA, usuarioNovo, url, KEY } from './helpers';
+import { bruto, cliente, codigoDe, emailNovo, esperar, logDoServidor, mensagens, obter, SENHA, usuarioNovo, url, KEY } from './helpers';
 
 const eventos = (c: ReturnType<typeof cliente>) => {
   const lista: string[] = [];
@@ -27,7 +27,8 @@ describe('sign-up and sign-in (confirmation off)', () => {
     expect(data.user?.email).toBe(email);
     expect(data.user?.user_metadata).toEqual({ nome: 'Ana Lima' });
     await esperar(() => ev.includes('SIGNED_IN'));
-    const claims = JSON.parse(Buffer.from(data.session!.access_token.split('.')[1], 'base64url').toString());
+    const payload = obter(data.session?.access_token.split('.')[1], 'JWT payload');
+    const claims = JSON.parse(Buffer.from(payload, 'base64url').toString());
     expect(claims).toMatchObject({ sub: data.user!.id, role: 'authenticated', aud: 'authenticated', email });
     expect(claims.session_id).toBeTruthy();
     expect(claims.exp - claims.iat).toBe(3600);
@@ -50,7 +51,7 @@ describe('sign-up and sign-in (confirmation off)', () => {
 
   it('gives the same error for an unknown e-mail and a wrong password', async () => {
     const { email } = await usuarioNovo();
-    for (const [e, p] of [[email, 'senha-errada-1'], [emailNovo(), SENHA]]) {
+    for (const [e, p] of [[email, 'senha-errada-1'], [emailNovo(), SENHA]] as const) {
       const { data, error } = await cliente().auth.signInWithPassword({ email: e, password: p });
       expect(data.session).toBeNull();
       expect(error).toMatchObject({ status: 400, code: 'invalid_credentials', message: 'Invalid login credentials' });
@@ -223,7 +224,7 @@ describe('e-mail confirmation on', () => {
     expect(wrong.error?.code).toBe('invalid_credentials');
 
     const mail = await esperar(() => mensagens('confirma', email)[0]);
-    const link = /(http:\/\/\S+\/auth\/v1\/verify\?\S+)/.exec(mail)![1];
+    const link = obter(/(http:\/\/\S+\/auth\/v1\/verify\?\S+)/.exec(mail)?.[1], 'confirmation link in the mail');
     expect(link.startsWith(url('confirma'))).toBe(true);
     const opened = await fetch(link);
     expect(opened.status).toBe(200);

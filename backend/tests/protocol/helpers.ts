@@ -55,10 +55,14 @@ export function mensagens(i: Instancia, para: string): string[] {
     .filter((m) => m.includes(`To: ${para}\r\n`));
 }
 
+/** `valor`, or a failure naming what was missing (for rows and matches the case relies on). */
+export function obter<T>(valor: T | null | undefined, oque: string): T {
+  if (valor === null || valor === undefined) throw new Error(`missing: ${oque}`);
+  return valor;
+}
+
 export function codigoDe(mail: string): string {
-  const m = /código: (\d{6})/i.exec(mail);
-  if (!m) throw new Error('no code in the mail');
-  return m[1];
+  return obter(/código: (\d{6})/i.exec(mail)?.[1], 'code in the mail');
 }
 
 export function logDoServidor(i: Instancia): string {
@@ -81,7 +85,7 @@ export function psql(i: Instancia, sql: string): string {
 }
 
 /** Polls `check` until it returns a truthy value (no fixed sleeps). */
-export async function esperar<T>(check: () => Promise<T> | T, ms = 10_000): Promise<T> {
+export async function esperar<T>(check: () => Promise<T> | T, ms = 10_000): Promise<NonNullable<T>> {
   const fim = Date.now() + ms;
   for (;;) {
     const v = await check();

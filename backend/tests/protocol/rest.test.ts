@@ -1,18 +1,21 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { randomUUID } from 'node:crypto';
-import { bruto, cliente, usuarioNovo } from './helpers';
+import { bruto, cliente, obter, usuarioNovo } from './helpers';
 
 const anon = cliente();
 const tag = randomUUID().slice(0, 8);
 let autores: { id: number; nome: string }[] = [];
 let livros: { id: number; titulo: string }[] = [];
 const ids = () => livros.map((l) => l.id);
+const autor = (i: number) => obter(autores[i], `author ${i} from the fixture`);
+const livro = (i: number) => obter(livros[i], `book ${i} from the fixture`);
 
 beforeAll(async () => {
   const a = await anon.from('p_autores').insert([{ nome: `Ana ${tag}` }, { nome: `Bruno ${tag}` }]).select('id, nome');
   if (a.error) throw new Error(a.error.message);
   autores = a.data!;
-  const [ana, bruno] = autores;
+  const ana = autor(0);
+  const bruno = autor(1);
   const l = await anon
     .from('p_livros')
     .insert([
@@ -23,7 +26,7 @@ beforeAll(async () => {
     .select('id, titulo');
   if (l.error) throw new Error(l.error.message);
   livros = l.data!;
-  await anon.from('p_livros').insert({ titulo: `Garantia ${tag}`, autor_id: ana.id, origem_id: livros[0].id });
+  await anon.from('p_livros').insert({ titulo: `Garantia ${tag}`, autor_id: ana.id, origem_id: livro(0).id });
   const caps = livros.flatMap((x, i) => [1, 2, 3].map((n) => ({ livro_id: x.id, numero: n, titulo: `cap ${i}.${n}` })));
   await anon.from('p_capitulos').insert(caps);
 });
@@ -77,8 +80,8 @@ describe('order, limit and count', () => {
   });
 
   it('numbers come out as JSON numbers, aliases and casts apply', async () => {
-    const { data } = await anon.from('p_livros').select('nome:titulo, preco, id_texto:id::text').eq('id', livros[0].id).single();
-    expect(data).toEqual({ nome: `Tela quebrada ${tag}`, preco: 10.5, id_texto: String(livros[0].id) });
+    const { data } = await anon.from('p_livros').select('nome:titulo, preco, id_texto:id::text').eq('id', livro(0).id).single();
+    expect(data).toEqual({ nome: `Tela quebrada ${tag}`, preco: 10.5, id_texto: String(livro(0).id) });
   });
 });
 
@@ -87,7 +90,7 @@ describe('embedding', () => {
     const { data, error } = await anon
       .from('p_livros')
       .select('titulo, autor:p_autores!autor_id(nome), capitulos:p_capitulos(numero, titulo)')
-      .eq('id', livros[0].id)
+      .eq('id', livro(0).id)
       .order('numero', { referencedTable: 'capitulos', ascending: false })
       .limit(2, { referencedTable: 'capitulos' })
       .single();
@@ -103,15 +106,17 @@ describe('embedding', () => {
     const { data } = await anon
       .from('p_livros')
       .select('id, revisor:p_autores!p_livros_revisor_id_fkey(nome, livros:p_livros!autor_id(titulo)), capitulos:p_capitulos(id)')
-      .eq('id', livros[1].id)
+      .eq('id', livro(1).id)
       .single();
     expect(data).toMatchObject({ revisor: null });
     const nested = await anon
       .from('p_livros')
       .select('revisor:p_autores!p_livros_revisor_id_fkey(nome, livros:p_livros!autor_id(titulo))')
-      .eq('id', livros[0].id)
+      .eq('id', livro(0).id)
       .single();
-    expect(titulos((nested.data as { revisor: { livros: unknown } }).revisor.livros)).toEqual(['Conector, USB (C)']);
+    // A to-one embed arrives as an object; the untyped client declares it an array.
+    const revisor: unknown = obter(nested.data, 'nested row').revisor;
+    expect(titulos((revisor as { livros: unknown }).livros)).toEqual(['Conector, USB (C)']);
   });
 
   it('self-reference: the FK column gives the parent, the table name the children', async () => {
@@ -123,7 +128,7 @@ describe('embedding', () => {
       .order('titulo');
     expect(error).toBeNull();
     expect(data).toEqual([
-      { titulo: `Garantia ${tag}`, origem: { id: livros[0].id, titulo: `Tela quebrada ${tag}` }, retornos: [] },
+      { titulo: `Garantia ${tag}`, origem: { id: livro(0).id, titulo: `Tela quebrada ${tag}` }, retornos: [] },
       { titulo: `Tela quebrada ${tag}`, origem: null, retornos: [{ titulo: `Garantia ${tag}` }] },
     ]);
   });
@@ -133,7 +138,7 @@ describe('embedding', () => {
     expect((plain.data as { capitulos: unknown[] }[]).map((r) => r.capitulos)).toEqual([[{ numero: 2 }], [{ numero: 2 }], [{ numero: 2 }]]);
     const inner = await anon.from('p_livros').select('id, p_autores!autor_id!inner(nome)').in('id', ids()).eq('p_autores.nome', `Bruno ${tag}`);
     expect(inner.error).toBeNull();
-    expect((inner.data as { id: number }[]).map((r) => r.id)).toEqual([livros[2].id]);
+    expect((inner.data as { id: number }[]).map((r) => r.id)).toEqual([livro(2).id]);
   });
 
   it.each([
@@ -166,7 +171,7 @@ describe('single and maybeSingle', () => {
     ['maybeSingle, 0 rows', 'maybeSingle', [-1], null, 200],
     ['maybeSingle, 2 rows', 'maybeSingle', 'two', 'PGRST116', 406],
   ] as const)('%s', async (_caso, how, which, code, status) => {
-    const list = which === 'two' ? ids().slice(0, 2) : which[0] === undefined ? [livros[0].id] : (which as readonly number[]);
+    const list = which === 'two' ? ids().slice(0, 2) : which[0] === undefined ? [livro(0).id] : (which as readonly number[]);
     const q = anon.from('p_livros').select('id').in('id', list as number[]);
     const r = how === 'single' ? await q.single() : await q.maybeSingle();
     expect(r.status).toBe(status);
@@ -198,7 +203,7 @@ describe('writes', () => {
   it('insert().select().single() returns the object with embeds', async () => {
     const r = await anon
       .from('p_livros')
-      .insert({ titulo: `Novo ${tag}`, autor_id: autores[0].id })
+      .insert({ titulo: `Novo ${tag}`, autor_id: autor(0).id })
       .select('id, titulo, autor:p_autores!autor_id(nome)')
       .single();
     expect(r.status).toBe(201);
@@ -235,7 +240,7 @@ describe('writes', () => {
   });
 
   it.each([
-    ['unique violation', () => anon.from('p_autores').insert({ nome: autores[0].nome }), 409, '23505'],
+    ['unique violation', () => anon.from('p_autores').insert({ nome: autor(0).nome }), 409, '23505'],
     ['foreign key violation', () => anon.from('p_capitulos').insert({ livro_id: -1, numero: 1 }), 409, '23503'],
     ['not null', () => anon.from('p_autores').insert({ nome: null }), 400, '23502'],
     ['bad literal', () => anon.from('p_livros').select('id').eq('preco', 'abc'), 400, '22P02'],
@@ -248,10 +253,10 @@ describe('writes', () => {
   });
 
   it('PostgREST texts for unique violation and unknown names', async () => {
-    const dup = await anon.from('p_autores').insert({ nome: autores[0].nome });
+    const dup = await anon.from('p_autores').insert({ nome: autor(0).nome });
     expect(dup.error).toEqual({
       code: '23505',
-      details: `Key (nome)=(${autores[0].nome}) already exists.`,
+      details: `Key (nome)=(${autor(0).nome}) already exists.`,
       hint: null,
       message: 'duplicate key value violates unique constraint "p_autores_nome_key"',
     });

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { readdirSync } from 'node:fs';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { cliente, pastaDe, url, usuarioNovo } from './helpers';
+import { cliente, obter, pastaDe, url, usuarioNovo } from './helpers';
 
 let c: SupabaseClient;
 let loja = '';
@@ -78,7 +78,7 @@ describe('upload and signed URLs', () => {
     expect(big.error).toMatchObject({ statusCode: '413' });
     const anon = await cliente().storage.from('ordem-fotos').upload(`${loja}/anon.jpg`, bytes(5).buffer);
     expect(anon.error).toMatchObject({ statusCode: '403' });
-        const nobucket = await c.storage.from('nao-existe').upload(`${loja}/x.jpg`, bytes(5).buffer);
+    const nobucket = await c.storage.from('nao-existe').upload(`${loja}/x.jpg`, bytes(5).buffer);
     expect(nobucket.error).toMatchObject({ statusCode: '404', message: 'Bucket not found' });
   });
 
@@ -87,7 +87,7 @@ describe('upload and signed URLs', () => {
     const r = await bucket().createSignedUrls([`${loja}/a.jpg`, `${loja}/nao.jpg`], 3600);
     expect(r.error).toBeNull();
     expect(r.data![0]).toMatchObject({ path: `${loja}/a.jpg`, error: null });
-    expect(r.data![0].signedUrl).toContain('token=');
+    expect(obter(r.data?.[0], 'first signed entry').signedUrl).toContain('token=');
     expect(r.data![1]).toMatchObject({ path: `${loja}/nao.jpg`, signedUrl: null, error: 'Either the object does not exist or you do not have access to it' });
     const single = await bucket().createSignedUrl(`${loja}/nao.jpg`, 3600);
     expect(single.error).toMatchObject({ statusCode: '404', message: 'Object not found' });
