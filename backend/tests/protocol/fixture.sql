@@ -62,3 +62,14 @@ begin
   return p_ms;
 end $$;
 grant execute on function public.p_dorme(int) to anon, authenticated;
+-- A request that stays in flight until the test says so: no race against a clock.
+create table public.p_sinal (id int);
+grant select, insert on public.p_sinal to anon, authenticated;
+create function public.p_espera_sinal() returns int language plpgsql volatile as $$
+begin
+  while not exists (select 1 from public.p_sinal) loop
+    perform pg_sleep(0.01);
+  end loop;
+  return 1;
+end $$;
+grant execute on function public.p_espera_sinal() to anon, authenticated;

@@ -49,7 +49,7 @@ ok=1
 instance main 54331 KELVORA_STORAGE_MAX_BYTES=1048576 KELVORA_REFRESH_REUSE=0 || ok=0
 instance confirma 54332 KELVORA_EMAIL_CONFIRMATION=on || ok=0
 instance limites 54333 KELVORA_SIGNUPS=off KELVORA_RATE_PER_EMAIL=3 KELVORA_PASSWORD_MIN_LENGTH=10 || ok=0
-instance parada 54334 KELVORA_STATEMENT_TIMEOUT_MS=1500 || ok=0
+instance parada 54334 KELVORA_STATEMENT_TIMEOUT_MS=4000 || ok=0
 if [ $ok = 0 ]; then
     echo '<testsuites><testsuite name="protocol" tests="1" failures="1"><testcase name="servers start"><failure message="a protocol server did not start"/></testcase></testsuite></testsuites>' \
         >"$KELVORA_RESULTS/protocol.xml"
