@@ -28,6 +28,7 @@ suite() {
 services_start_db || exit 1
 suite cpp ctest --test-dir build --output-on-failure --output-junit "$KELVORA_RESULTS/cpp.xml" -j2
 suite sql supabase/tests/run.sh
+suite typecheck scripts/typecheck.sh
 suite ui-unit ui/tests/unit.sh
 # Suites that run against the live backend server.
 live=()
