@@ -29,7 +29,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     fi
 else
     echo "Sem tela gráfica (DISPLAY vazio): abra o Kelvora no navegador em http://127.0.0.1:5173/"
-    npx vite preview --config ui/vite.config.ts --outDir "$PWD/build/pagina" --logLevel warn &
+    node_modules/.bin/vite preview --config ui/vite.config.ts --outDir "$PWD/build/pagina" --logLevel warn &
     pids+=($!)
     wait "${pids[@]}"
 fi

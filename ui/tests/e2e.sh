@@ -36,7 +36,7 @@ esperar() { # URL: up to 10 s for it to answer
     return 1
 }
 
-npx vite preview --config ui/vite.config.ts --outDir "$pagina" --port 5173 --strictPort --logLevel warn &
+node_modules/.bin/vite preview --config ui/vite.config.ts --outDir "$pagina" --port 5173 --strictPort --logLevel warn &
 pids+=($!)
 esperar http://127.0.0.1:5173/ || { echo "page server did not start on 5173" >&2; exit 1; }
 
