@@ -196,25 +196,25 @@ TEST(WriteSql, InsertUpdateDelete) {
     static const SchemaCache c = cache();
     auto& t = *c.table("public", "clientes");
     auto plan = plan_read(c, t, query({{"select", "id"}}));
-    InsertSpec spec;
-    spec.groups = {{{"nome", "telefone"}, R"([{"nome":"a"}])"}};
-    auto ins = insert_sql(plan, spec, {false, Shape::Array});
+    InsertBatch batch;
+    batch.groups = {{{"nome", "telefone"}, R"([{"nome":"a"}])"}};
+    auto ins = insert_sql(plan, batch, {false, Shape::Array});
     EXPECT_EQ(ins.text, "WITH _src AS (INSERT INTO \"public\".\"clientes\" (\"nome\", \"telefone\") SELECT "
                         "\"nome\", \"telefone\" FROM "
                         "json_populate_recordset(NULL::\"public\".\"clientes\", $1::json) RETURNING 1) "
                         "SELECT '', count(*), NULL FROM _src");
-    spec.on_conflict = std::vector<std::string>{"telefone"};
-    spec.resolution = InsertSpec::Resolution::Merge;
-    auto up = insert_sql(plan, spec, {true, Shape::Array});
+    batch.on_conflict = std::vector<std::string>{"telefone"};
+    batch.resolution = InsertBatch::Resolution::Merge;
+    auto up = insert_sql(plan, batch, {true, Shape::Array});
     EXPECT_NE(up.text.find("ON CONFLICT (\"telefone\") DO UPDATE SET \"nome\" = EXCLUDED.\"nome\", "
                            "\"telefone\" = EXCLUDED.\"telefone\" "
                            "RETURNING \"public\".\"clientes\".*"),
               std::string::npos)
         << up.text;
-    spec.groups.push_back({{}, "[{}]"});
-    spec.on_conflict.reset();
-    spec.resolution = InsertSpec::Resolution::Error;
-    auto two = insert_sql(plan, spec, {false, Shape::Array});
+    batch.groups.push_back({{}, "[{}]"});
+    batch.on_conflict.reset();
+    batch.resolution = InsertBatch::Resolution::Error;
+    auto two = insert_sql(plan, batch, {false, Shape::Array});
     EXPECT_NE(two.text.find("_src AS (SELECT * FROM _i0 UNION ALL SELECT * FROM _i1)"), std::string::npos)
         << two.text;
 

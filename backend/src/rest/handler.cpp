@@ -122,7 +122,7 @@ Response insert(api::Context& ctx, const api::Caller& caller, const Request& req
     if (!body.is_array()) fail(400, "PGRST102", "Empty or invalid json");
     for (auto& row : body)
         if (!row.is_object()) fail(400, "PGRST102", "Empty or invalid json");
-    InsertSpec spec;
+    InsertBatch batch;
     std::vector<std::string> columns;
     if (q.columns) {
         columns = *q.columns;
@@ -146,21 +146,21 @@ Response insert(api::Context& ctx, const api::Caller& caller, const Request& req
             it->second.push_back(row);
         }
         for (auto& [keys, rows] : groups)
-            spec.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
+            batch.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
     } else {
-        spec.groups.push_back({columns, body.dump(-1, ' ', false, json::error_handler_t::replace)});
+        batch.groups.push_back({columns, body.dump(-1, ' ', false, json::error_handler_t::replace)});
     }
-    spec.on_conflict = q.on_conflict;
-    if (spec.on_conflict)
-        for (auto& c : *spec.on_conflict)
+    batch.on_conflict = q.on_conflict;
+    if (batch.on_conflict)
+        for (auto& c : *batch.on_conflict)
             check_payload_column(t, c);
-    spec.resolution = pref.resolution == Preferences::Resolution::Merge    ? InsertSpec::Resolution::Merge
-                      : pref.resolution == Preferences::Resolution::Ignore ? InsertSpec::Resolution::Ignore
-                                                                           : InsertSpec::Resolution::Error;
+    batch.resolution = pref.resolution == Preferences::Resolution::Merge    ? InsertBatch::Resolution::Merge
+                      : pref.resolution == Preferences::Resolution::Ignore ? InsertBatch::Resolution::Ignore
+                                                                           : InsertBatch::Resolution::Error;
     auto plan = plan_read(cache, t, q);
     WriteOptions opts{pref.ret == Preferences::Return::Representation,
                       singular ? Shape::Object : Shape::Array};
-    auto o = run(ctx, caller, req, false, insert_sql(plan, spec, opts), singular);
+    auto o = run(ctx, caller, req, false, insert_sql(plan, batch, opts), singular);
     return write_response(201, o, singular, pref);
 }
 

@@ -261,29 +261,29 @@ Sql read_sql(const ReadPlan& plan, Shape shape, bool count_total) {
     return sql;
 }
 
-Sql insert_sql(const ReadPlan& ret, const InsertSpec& spec, const WriteOptions& opts) {
+Sql insert_sql(const ReadPlan& ret, const InsertBatch& batch, const WriteOptions& opts) {
     db::Params params;
     Builder b{params};
     auto& t = *ret.table;
     std::string target = Builder::table_ref(t);
     std::string conflict;
-    if (spec.on_conflict || spec.resolution != InsertSpec::Resolution::Error) {
-        std::vector<std::string> keys = spec.on_conflict ? *spec.on_conflict : t.primary_key;
+    if (batch.on_conflict || batch.resolution != InsertBatch::Resolution::Error) {
+        std::vector<std::string> keys = batch.on_conflict ? *batch.on_conflict : t.primary_key;
         std::set<std::string> all;
-        for (auto& g : spec.groups)
+        for (auto& g : batch.groups)
             all.insert(g.columns.begin(), g.columns.end());
         std::string sets;
         for (auto& c : all)
             sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = EXCLUDED." + quote_ident(c);
-        if (spec.resolution == InsertSpec::Resolution::Ignore ||
-            (spec.resolution == InsertSpec::Resolution::Merge && sets.empty()))
+        if (batch.resolution == InsertBatch::Resolution::Ignore ||
+            (batch.resolution == InsertBatch::Resolution::Merge && sets.empty()))
             conflict = " ON CONFLICT (" + column_list(keys) + ") DO NOTHING";
-        else if (spec.resolution == InsertSpec::Resolution::Merge)
+        else if (batch.resolution == InsertBatch::Resolution::Merge)
             conflict = " ON CONFLICT (" + column_list(keys) + ") DO UPDATE SET " + sets;
     }
     std::string returning = opts.representation ? " RETURNING " + target + ".*" : " RETURNING 1";
     std::vector<std::string> inserts;
-    for (auto& g : spec.groups) {
+    for (auto& g : batch.groups) {
         std::string payload = b.bind(g.payload);
         if (g.columns.empty()) {
             // Rows with no keys at all: every column takes its default.

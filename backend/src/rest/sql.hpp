@@ -29,13 +29,13 @@ struct InsertGroup {
     std::string payload;              // JSON array of objects
 };
 
-struct InsertSpec {
+struct InsertBatch {
     std::vector<InsertGroup> groups; // one INSERT each, in one statement
     std::optional<std::vector<std::string>> on_conflict;
     enum class Resolution { Error, Merge, Ignore } resolution = Resolution::Error;
 };
 
-Sql insert_sql(const ReadPlan& ret, const InsertSpec& spec, const WriteOptions& opts);
+Sql insert_sql(const ReadPlan& ret, const InsertBatch& batch, const WriteOptions& opts);
 // `columns` are the payload keys; `payload` a JSON object.
 Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, const std::string& payload,
                const WriteOptions& opts);

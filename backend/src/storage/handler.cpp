@@ -341,11 +341,11 @@ class Storage {
         size_t from = 0, to = bytes.empty() ? 0 : bytes.size() - 1;
         if (auto* range = req_.header("range"); range && range->rfind("bytes=", 0) == 0 && !bytes.empty()) {
             unsigned long long a = 0, b = 0;
-            std::string spec = range->substr(6);
+            std::string ranges = range->substr(6);
             bool ok = false;
-            if (std::sscanf(spec.c_str(), "%llu-%llu", &a, &b) == 2)
+            if (std::sscanf(ranges.c_str(), "%llu-%llu", &a, &b) == 2)
                 ok = a <= b;
-            else if (std::sscanf(spec.c_str(), "%llu-", &a) == 1)
+            else if (std::sscanf(ranges.c_str(), "%llu-", &a) == 1)
                 b = bytes.size() - 1, ok = true;
             if (!ok || a >= bytes.size()) {
                 auto bad = Response::empty(416);
