@@ -2,6 +2,7 @@
 # The local PostgreSQL 15 cluster under .local/pg (port 54322, socket in .local/pg/run).
 #   db.sh start            create the cluster on first use, start it
 #   db.sh stop             stop it
+#   db.sh running          exit 0 when it is running
 #   db.sh migrate DB       create DB if missing, apply the local bootstrap and every migration
 #   db.sh fresh DB         drop and recreate DB from the migrated template (for tests)
 #   db.sh psql [DB] [args] psql as the superuser
@@ -56,7 +57,7 @@ full_page_writes = off
 log_min_messages = warning
 CONF
     fi
-    if ! as_pg "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+    if ! running; then
         as_pg "$pgbin/pg_ctl" -D "$data" -l "$root/.local/pg/server.log" -w -t 60 start >/dev/null
     fi
 }
@@ -94,13 +95,18 @@ fresh() {
     sql -d postgres -c "create database \"$db\" template $template" >/dev/null
 }
 
+running() {
+    [ -s "$data/PG_VERSION" ] && as_pg "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1
+}
+
 cmd=${1:-}
 shift || true
 case "$cmd" in
 start) start ;;
 stop) stop ;;
+running) running ;;
 migrate) start && migrate "${1:-kelvora}" ;;
 fresh) start && fresh "$1" ;;
 psql) start && db=${1:-kelvora} && shift || true; psql -X -d "${db:-kelvora}" "$@" ;;
-*) echo "usage: db.sh start|stop|migrate DB|fresh DB|psql [DB]" >&2; exit 2 ;;
+*) echo "usage: db.sh start|stop|running|migrate DB|fresh DB|psql [DB]" >&2; exit 2 ;;
 esac

@@ -2,8 +2,11 @@
 # Tests use their own database (kelvora_test, made fresh each run) on the same local cluster.
 KELVORA_TEST_DB=${KELVORA_TEST_DB:-kelvora_test}
 _services_server_pid=
+_services_db_started=
 
 services_start_db() {
+    # A database that was already running (make run, a developer's) is left running afterwards.
+    scripts/db.sh running || _services_db_started=1
     scripts/db.sh fresh "$KELVORA_TEST_DB"
 }
 
@@ -30,4 +33,5 @@ services_stop() {
         kill "$_services_server_pid" 2>/dev/null
         wait "$_services_server_pid" 2>/dev/null
     fi
+    [ -z "$_services_db_started" ] || scripts/db.sh stop
 }
