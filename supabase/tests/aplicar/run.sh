@@ -8,9 +8,10 @@ db=kelvora_sql_aplicar
 ref=kelvora_sql_aplicar_ref
 export PGHOST=$PWD/.local/pg/run PGPORT=54322 PGUSER=postgres PGOPTIONS="-c client_min_messages=warning"
 q() { psql -X -q -v ON_ERROR_STOP=1 "$@"; }
+impressao() { q -d "$1" -tA -f supabase/tests/apoio/catalogo.sql | md5sum | cut -d' ' -f1; }
 
 scripts/db.sh fresh "$ref" || exit 1
-esperada=$(q -d "$ref" -tA -f supabase/tests/aplicar/impressao.sql) || exit 1
+esperada=$(impressao "$ref") || exit 1
 q -d postgres -c "drop database if exists $db with (force)" -c "create database $db" || exit 1
 # The local bootstrap runs on every start, so it too must apply twice.
 for vez in 1 2; do
@@ -19,7 +20,7 @@ done
 falhou=0
 q -d "$db" -f supabase/aplicar_pendentes.sql >/dev/null || falhou=1
 q -d "$db" -f supabase/aplicar_pendentes.sql >/dev/null || falhou=1
-aplicada=$(q -d "$db" -tA -f supabase/tests/aplicar/impressao.sql) || aplicada="falhou"
+aplicada=$(impressao "$db") || aplicada="falhou"
 [ $falhou -eq 0 ] || aplicada="o script falhou"
 
 # The committed script must be what the generator makes of the current migrations.

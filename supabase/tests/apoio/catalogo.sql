@@ -1,6 +1,7 @@
--- Fingerprint of what the migrations create in schema public and on storage: tables, columns,
--- constraints, indexes, functions, triggers, policies and grants.
-select md5(string_agg(linha, E'\n' order by linha)) from (
+-- What the migrations create in schema public and on storage, one sorted line per thing: tables,
+-- views, columns, types, constraints, indexes, functions, triggers, policies and grants. Two databases
+-- with the same schema give the same text.
+select linha from (
   select 'col ' || table_name || '.' || column_name || ' ' || data_type || ' ' || is_nullable || ' ' || coalesce(column_default, '')
   from information_schema.columns where table_schema = 'public'
   union all
@@ -21,10 +22,18 @@ select md5(string_agg(linha, E'\n' order by linha)) from (
   from pg_policies where schemaname in ('public', 'storage')
   union all
   select 'acl ' || relname || ' ' || coalesce(array_to_string(relacl, ','), '') || ' ' || relrowsecurity
-  from pg_class where relnamespace = 'public'::regnamespace and relkind = 'r'
+  from pg_class where relnamespace = 'public'::regnamespace and relkind in ('r', 'p', 'v', 'm')
+  union all
+  select 'viw ' || oid::regclass::text || ' ' || pg_get_viewdef(oid)
+  from pg_class where relnamespace = 'public'::regnamespace and relkind in ('v', 'm')
+  union all
+  select 'typ ' || t.typname || ' ' || t.typtype::text || ' ' || coalesce(format_type(t.typbasetype, t.typtypmod), '') || ' '
+         || coalesce((select string_agg(e.enumlabel, ',' order by e.enumsortorder) from pg_enum e where e.enumtypid = t.oid), '')
+  from pg_type t where t.typnamespace = 'public'::regnamespace and t.typtype in ('e', 'd')
   union all
   select 'cacl ' || attrelid::regclass::text || '.' || attname || ' ' || array_to_string(attacl, ',')
   from pg_attribute where attacl is not null and attrelid in (select oid from pg_class where relnamespace = 'public'::regnamespace)
   union all
   select 'bkt ' || id || ' ' || public from storage.buckets
-) as t (linha);
+) as t (linha)
+order by linha;
