@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # pgTAP suites on freshly migrated databases: every supabase/tests/*.sql (sql.xml), then
-# aplicar_pendentes.sql on a bare database (sql-aplicar.xml) and the parallel sessions (sql-paralelo.xml).
+# aplicar_pendentes.sql on a bare database (sql-aplicar.xml), the parallel sessions (sql-paralelo.xml)
+# and the landed migrations with the upgrade of a database in use (sql-migracoes.xml).
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 db=kelvora_sql_test
@@ -15,4 +16,5 @@ rc=$?
 [ $rc -eq 0 ] || pg_prove -d "$db" supabase/tests/*.sql
 supabase/tests/aplicar/run.sh || rc=1
 supabase/tests/paralelo/run.sh || rc=1
+supabase/tests/migracoes/run.sh || rc=1
 exit $rc
