@@ -4,7 +4,7 @@ BUILD := build
 # Build settings given on the command line or in the environment (KELVORA_BACKEND_URL=...) reach CMake.
 CMAKE_SETTINGS := $(foreach v,$(filter KELVORA_%,$(.VARIABLES)),-D$(v)="$($(v))")
 
-.PHONY: all setup build db run test bench fuzz format clean reset
+.PHONY: all setup build db run test bench fuzz format types clean reset
 all: build
 
 setup:
@@ -28,6 +28,10 @@ bench: build
 
 fuzz: setup
 	@scripts/fuzz.sh
+
+# The page's database types, rewritten from the migrations (ui/core/banco.tipos.ts).
+types: setup
+	@scripts/tipos-banco.sh
 
 format:
 	@git ls-files '*.cpp' '*.hpp' '*.h' | xargs clang-format -i

@@ -29,6 +29,7 @@ services_start_db || exit 1
 suite cpp ctest --test-dir build --output-on-failure --output-junit "$KELVORA_RESULTS/cpp.xml" -j2
 suite sql supabase/tests/run.sh
 suite typecheck scripts/typecheck.sh
+suite tipos scripts/tipos-banco.sh --conferir
 suite ui-unit ui/tests/unit.sh
 # Suites that run against the live backend server.
 live=()

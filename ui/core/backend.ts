@@ -1,12 +1,13 @@
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import type { Database } from './banco.tipos';
 import { CONFIG } from './config';
 
 /**
  * Builds the page's one backend client. The session lives in local storage, refreshes itself and is
  * never taken from the URL; PKCE so that no token ever travels in a link.
  */
-export function criarCliente(url: string, chave: string, opcoes: { fetch?: typeof fetch } = {}): SupabaseClient {
-  const cliente = createClient(url, chave, {
+export function criarCliente(url: string, chave: string, opcoes: { fetch?: typeof fetch } = {}): SupabaseClient<Database> {
+  const cliente = createClient<Database>(url, chave, {
     auth: {
       flowType: 'pkce',
       persistSession: true,

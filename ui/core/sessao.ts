@@ -1,24 +1,13 @@
 import type { Session, SupabaseClient } from '@supabase/supabase-js';
+import type { Database } from './banco.tipos';
+
+type Tabelas = Database['public']['Tables'];
 
 /** The signed-in user's row of `usuarios`. */
-export interface Usuario {
-  id: string;
-  tenant_id: string;
-  nome: string;
-  papel: string;
-  [coluna: string]: unknown;
-}
+export type Usuario = Tabelas['usuarios']['Row'];
 
 /** The user's store, the row of `tenants`. */
-export interface Tenant {
-  id: string;
-  nome: string;
-  slug: string;
-  telefone: string;
-  cnpj: string | null;
-  endereco: string | null;
-  [coluna: string]: unknown;
-}
+export type Tenant = Tabelas['tenants']['Row'];
 
 export interface EstadoSessao {
   carregando: boolean;
@@ -36,7 +25,7 @@ export interface SessaoStore {
   sair(): Promise<void>;
 }
 
-type ClienteSessao = Pick<SupabaseClient, 'auth' | 'from'>;
+type ClienteSessao = Pick<SupabaseClient<Database>, 'auth' | 'from'>;
 
 export function criarSessaoStore(cliente: ClienteSessao): SessaoStore {
   let estado: EstadoSessao = { carregando: true, sessao: null, usuario: null, tenant: null };
@@ -56,13 +45,13 @@ export function criarSessaoStore(cliente: ClienteSessao): SessaoStore {
     // A read for someone who is no longer signed in must not land: the newer read decides.
     const aindaValida = () => estado.sessao?.user.id === idUsuario;
 
-    const lidoUsuario = await cliente.from('usuarios').select('*').eq('id', idUsuario).maybeSingle<Usuario>();
+    const lidoUsuario = await cliente.from('usuarios').select('*').eq('id', idUsuario).maybeSingle();
     if (!aindaValida()) return;
     if (lidoUsuario.error) return definir({ carregando: false });
     const usuario = lidoUsuario.data;
     if (!usuario) return definir(semPerfil);
 
-    const lidoTenant = await cliente.from('tenants').select('*').eq('id', usuario.tenant_id).maybeSingle<Tenant>();
+    const lidoTenant = await cliente.from('tenants').select('*').eq('id', usuario.tenant_id).maybeSingle();
     if (!aindaValida()) return;
     definir({ usuario, tenant: lidoTenant.error ? null : lidoTenant.data, carregando: false });
   }

@@ -1,5 +1,5 @@
 import { backend } from '../../core/backend';
-import type { OrdemCriada } from './criarOrdem';
+import { ordemCriada, type OrdemCriada } from './criarOrdem';
 import { comoErro } from './falha';
 
 export async function abrirGarantia(ordemOrigem: string, defeito: string): Promise<OrdemCriada> {
@@ -8,7 +8,5 @@ export async function abrirGarantia(ordemOrigem: string, defeito: string): Promi
     p_defeito: defeito.trim() || 'retorno em garantia',
   });
   if (error) throw comoErro(error);
-  const linha = (Array.isArray(data) ? data[0] : data) as OrdemCriada | undefined;
-  if (!linha) throw new Error('O banco não devolveu a OS de garantia');
-  return linha;
+  return ordemCriada(data, 'O banco não devolveu a OS de garantia');
 }

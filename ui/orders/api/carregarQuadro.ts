@@ -1,23 +1,26 @@
+import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
 import { corteDoQuadro } from '../regras/quadro';
-import type { OrdemQuadro } from '../tipos';
 import { STATUS_QUADRO } from '../vocabulario';
 import { dados } from './falha';
 
-export const COLUNAS_QUADRO =
-  'id, numero, status, defeito_relatado, data_entrada, data_previsao, data_entrega, valor_servico, valor_pecas, ' +
-  'desconto, valor_total, pago, token_publico, garantia_dias, cliente:clientes(nome, telefone), ' +
-  'aparelho:aparelhos(marca, modelo, cor, imei)';
+/** What the board, the list and the dashboard show of an order; its row type follows from it. */
+export const COLUNAS_QUADRO = `
+  id, numero, status, defeito_relatado, data_entrada, data_previsao, data_entrega, valor_servico, valor_pecas,
+  desconto, valor_total, pago, token_publico, garantia_dias, cliente:clientes(nome, telefone),
+  aparelho:aparelhos(marca, modelo, cor, imei)`;
+
+const consultaQuadro = () => backend.from('ordens').select(COLUNAS_QUADRO);
+
+export type OrdemQuadro = QueryData<ReturnType<typeof consultaQuadro>>[number];
 
 /** Open orders plus those delivered since the cut-off, oldest entry first, in one request. */
 export async function carregarQuadro(agora: Date = new Date()): Promise<OrdemQuadro[]> {
   const linhas = await dados(
-    backend
-      .from('ordens')
-      .select(COLUNAS_QUADRO)
+    consultaQuadro()
       .in('status', [...STATUS_QUADRO])
       .or(`status.neq.entregue,data_entrega.gte.${corteDoQuadro(agora)}`)
       .order('data_entrada', { ascending: true }),
   );
-  return (linhas ?? []) as unknown as OrdemQuadro[];
+  return linhas ?? [];
 }

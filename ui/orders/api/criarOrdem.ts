@@ -7,11 +7,16 @@ export interface OrdemCriada {
   numero: number;
 }
 
+/** The one row `criar_ordem` and `abrir_garantia` answer; an answer without it is an error. */
+export function ordemCriada(linhas: { ordem_id: string | null; numero: number | null }[] | null, falta: string): OrdemCriada {
+  const linha = linhas?.[0];
+  if (!linha?.ordem_id || linha.numero === null) throw new Error(falta);
+  return { ordem_id: linha.ordem_id, numero: linha.numero };
+}
+
 /** Raises `ClienteExistente` when the phone already belongs to a customer of the store. */
 export async function criarOrdem(parametros: ParametrosCriarOrdem): Promise<OrdemCriada> {
   const { data, error } = await backend.rpc('criar_ordem', parametros);
   if (error) throw lerClienteExistente(error) ?? comoErro(error);
-  const linha = (Array.isArray(data) ? data[0] : data) as OrdemCriada | undefined;
-  if (!linha) throw new Error('O banco não devolveu a OS criada');
-  return linha;
+  return ordemCriada(data, 'O banco não devolveu a OS criada');
 }

@@ -1,5 +1,5 @@
 import { formatarDataHora } from '../../core/formatacao';
-import type { HistoricoOrdem } from '../tipos';
+import type { HistoricoOrdem } from '../api/detalhe';
 import { rotuloStatus } from '../vocabulario';
 
 /** Status changes, oldest first, joined by a line; the newest dot highlighted. */

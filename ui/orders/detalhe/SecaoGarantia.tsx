@@ -4,9 +4,9 @@ import { ShieldCheck, ShieldOff } from 'lucide-react';
 import { traduzirErro } from '../../core/erros';
 import { formatarData } from '../../core/formatacao';
 import { abrirGarantia } from '../api/abrirGarantia';
+import type { OrdemDetalhe } from '../api/detalhe';
 import { Alerta, Botao, Dialogo } from '../kit';
 import { fimGarantia, garantiaVencida } from '../regras/garantia';
-import type { OrdemDetalhe } from '../tipos';
 
 interface Props {
   ordem: OrdemDetalhe;

@@ -1,9 +1,8 @@
 import { GradePadrao } from '../componentes/GradePadrao';
 import { passosDoPadrao } from '../regras/senha';
-import type { AparelhoResumo } from '../tipos';
 
 /** How the unlock secret shows on the detail page. */
-export function SenhaAparelho({ aparelho }: { aparelho: AparelhoResumo | null }) {
+export function SenhaAparelho({ aparelho }: { aparelho: { senha_tipo: string; senha_valor: string | null } | null }) {
   const tipo = aparelho?.senha_tipo;
   if (tipo === 'numerica') {
     return (

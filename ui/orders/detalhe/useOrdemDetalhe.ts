@@ -5,9 +5,13 @@ import {
   carregarOrdem,
   carregarPecas,
   carregarServicos,
+  type ChecklistOrdem,
+  type HistoricoOrdem,
+  type OrdemDetalhe,
+  type PecaOrdem,
+  type ServicoOrdem,
 } from '../api/detalhe';
 import { mensagemDoErro } from '../api/falha';
-import type { ChecklistOrdem, HistoricoOrdem, OrdemDetalhe, PecaOrdem, ServicoOrdem } from '../tipos';
 import { RASCUNHOS_VAZIOS, rascunhosAposCarga, type Rascunhos } from './rascunhos';
 
 export interface DadosOrdem {

@@ -1,7 +1,7 @@
 import { linkAcompanhamento, linkWhatsApp } from '../mensagens/links';
 import { modeloMensagem, type ColunaMensagem } from '../mensagens/modelos';
 import { preencherMensagem, valoresDaOrdem } from '../mensagens/preencher';
-import type { OrdemQuadro } from '../tipos';
+import type { OrdemQuadro } from '../api/carregarQuadro';
 
 type Loja = (Partial<Record<ColunaMensagem, string | null>> & { nome?: string }) | null;
 

@@ -5,7 +5,7 @@ import { mensagemDoErro } from '../api/falha';
 import { mudarStatus } from '../api/mudarStatus';
 import { trocarStatus } from '../regras/quadro';
 import { MARCA_DADOS, marcar } from './marcas';
-import type { OrdemQuadro } from '../tipos';
+import type { OrdemQuadro } from '../api/carregarQuadro';
 import type { StatusOrdem } from '../vocabulario';
 
 export interface Quadro {

@@ -1,7 +1,11 @@
 import { normalizarBusca, soDigitos } from '../../core/formatacao';
-import type { OrdemQuadro } from '../tipos';
 
-type OrdemBuscavel = Pick<OrdemQuadro, 'numero' | 'defeito_relatado' | 'cliente' | 'aparelho'>;
+interface OrdemBuscavel {
+  numero: number;
+  defeito_relatado: string;
+  cliente: { nome: string; telefone: string | null } | null;
+  aparelho: { marca: string; modelo: string; cor?: string | null; imei?: string | null } | null;
+}
 
 interface Indice {
   numero: string;

@@ -1,7 +1,5 @@
-import type { AparelhoResumo } from '../tipos';
-
 /** "marca modelo", or null so each screen can word the missing device its own way. */
-export function linhaAparelho(aparelho: Pick<AparelhoResumo, 'marca' | 'modelo'> | null | undefined): string | null {
+export function linhaAparelho(aparelho: { marca: string; modelo: string } | null | undefined): string | null {
   if (!aparelho) return null;
   return `${aparelho.marca} ${aparelho.modelo}`;
 }

@@ -2,7 +2,7 @@ import { memo } from 'react';
 import { ChevronRight, MessageCircle } from 'lucide-react';
 import { aoClicarExterno } from '../../core/host';
 import { SeletorStatus } from '../componentes/SeletorStatus';
-import type { OrdemQuadro } from '../tipos';
+import type { OrdemQuadro } from '../api/carregarQuadro';
 import type { StatusOrdem } from '../vocabulario';
 
 interface Props {

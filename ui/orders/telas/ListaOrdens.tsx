@@ -3,7 +3,7 @@ import { formatarData, formatarMoeda } from '../../core/formatacao';
 import { StatusBadge } from '../componentes/StatusBadge';
 import { estaAtrasada } from '../regras/atraso';
 import { linhaAparelho, marcaPago } from '../regras/exibicao';
-import type { OrdemQuadro } from '../tipos';
+import type { OrdemQuadro } from '../api/carregarQuadro';
 import type { StatusOrdem } from '../vocabulario';
 import { AcoesOrdem } from './AcoesOrdem';
 

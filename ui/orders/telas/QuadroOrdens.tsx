@@ -5,7 +5,7 @@ import { SeletorStatus } from '../componentes/SeletorStatus';
 import { StatusBadge } from '../componentes/StatusBadge';
 import { estaAtrasada } from '../regras/atraso';
 import { linhaAparelho } from '../regras/exibicao';
-import type { OrdemQuadro } from '../tipos';
+import type { OrdemQuadro } from '../api/carregarQuadro';
 import { INFO_STATUS, STATUS_QUADRO, type StatusOrdem } from '../vocabulario';
 
 interface Props {
