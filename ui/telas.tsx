@@ -1,8 +1,6 @@
 import type { TelasPrincipais } from './core/rotas';
 import { TelaProvisoria } from './core/shell/TelaProvisoria';
-import { NovaOsTela } from './orders/telas/NovaOsTela';
-import { OrdensTela } from './orders/telas/OrdensTela';
-import { OsDetalheTela } from './orders/telas/OsDetalheTela';
+import { NovaOsTela, OrdensTela, OsDetalheTela } from './orders';
 
 /** The screens of the main layout; each feature puts its own in place of the title-only stand-in. */
 export const TELAS: TelasPrincipais = {

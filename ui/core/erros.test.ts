@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { exigirAlteracao, MENSAGEM_BANCO_ANTIGO, traduzirErro } from './erros';
+import { dados, exigirAlteracao, MENSAGEM_BANCO_ANTIGO, mensagemDoErro, traduzirErro } from './erros';
 
 describe('traduzirErro, row by row against what the backend and the engines really say', () => {
   it.each([
@@ -83,4 +83,33 @@ describe('exigirAlteracao', () => {
     expect((erro as Error).message).toBe('new row violates row-level security policy for table "clientes"');
     expect(traduzirErro(erro)).toBe('Sem permissão para esta operação');
   });
+});
+
+describe('dados', () => {
+  it('gives the rows of an answer without error', async () => {
+    await expect(dados(Promise.resolve({ data: [{ id: 1 }], error: null }))).resolves.toEqual([{ id: 1 }]);
+  });
+
+  it('raises the backend error as an Error that keeps its code and hint', async () => {
+    const erro = await dados(
+      Promise.resolve({ data: null, error: { message: 'cliente_existente: x', code: 'P0001', hint: 'Ana' } }),
+    ).catch((e: unknown) => e);
+    expect(erro).toBeInstanceOf(Error);
+    expect(erro).toMatchObject({ message: 'cliente_existente: x', code: 'P0001', hint: 'Ana' });
+  });
+
+  it('raises an error that already is an Error as it is', async () => {
+    const original = Object.assign(new Error('permission denied for table ordens'), { code: '42501' });
+    await expect(dados(Promise.resolve({ data: null, error: original }))).rejects.toBe(original);
+  });
+});
+
+describe('mensagemDoErro', () => {
+  it.each([
+    [new Error('a recusa do banco'), 'a recusa do banco'],
+    [{ message: 'de um objeto' }, 'de um objeto'],
+    [{ message: '' }, 'o padrão da tela'],
+    ['um texto solto', 'o padrão da tela'],
+    [null, 'o padrão da tela'],
+  ])('%j', (erro, esperado) => expect(mensagemDoErro(erro, 'o padrão da tela')).toBe(esperado));
 });

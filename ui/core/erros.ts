@@ -48,22 +48,40 @@ interface ErroBackend {
   hint?: string | null;
 }
 
-interface RespostaAlteracao<T> {
-  data: T[] | null;
-  error: ErroBackend | null;
+/** supabase-js answers errors as values; screens want something they can throw and translate. */
+export function comoErro(erro: ErroBackend): Error {
+  return erro instanceof Error ? erro : Object.assign(new Error(erro.message), erro);
+}
+
+type Resposta<T> = { data: T; error: null } | { data: null; error: ErroBackend };
+
+/** Unwraps `{data, error}`: the backend's error is raised with its message as it came. */
+export async function dados<T>(pedido: PromiseLike<Resposta<T>>): Promise<T> {
+  const resposta = await pedido;
+  if (resposta.error) throw comoErro(resposta.error);
+  return resposta.data;
+}
+
+/** The error's own message as the backend gave it, or the screen's fallback when it has none. */
+export function mensagemDoErro(e: unknown, padrao: string): string {
+  const m = e && typeof e === 'object' && 'message' in e ? String((e as { message: unknown }).message) : '';
+  return m || padrao;
 }
 
 /**
  * The write check: an update the backend accepted but that changed no row (row-level security hides
  * another store's rows) must not pass for success. `pedido` must ask for the changed ids.
  */
-export async function exigirAlteracao<T>(pedido: PromiseLike<RespostaAlteracao<T>>, assunto: string): Promise<T[]> {
-  const { data, error } = await pedido;
-  if (error) throw error instanceof Error ? error : Object.assign(new Error(error.message), error);
-  if (!data || data.length === 0) {
+export async function exigirAlteracao<T>(
+  pedido: PromiseLike<{ data: T[] | null; error: ErroBackend | null }>,
+  assunto: string,
+): Promise<T[]> {
+  const { data: linhas, error } = await pedido;
+  if (error) throw comoErro(error);
+  if (!linhas || linhas.length === 0) {
     throw new Error(
       `Não foi possível salvar ${assunto}. O banco recusou a alteração — o motivo mais comum é o registro pertencer a outra loja.`,
     );
   }
-  return data;
+  return linhas;
 }

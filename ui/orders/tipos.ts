@@ -1,4 +1,4 @@
-import type { FormaPagamento } from './vocabulario';
+import type { FormaPagamento } from '../core/vocabulario';
 
 /** Money as a rule or a dialog takes it: what the backend sends (a number), or a numeric string. */
 export type Dinheiro = number | string;

@@ -1,6 +1,6 @@
 import { backend } from '../../core/backend';
 import { ordemCriada, type OrdemCriada } from './criarOrdem';
-import { comoErro } from './falha';
+import { comoErro } from '../../core/erros';
 
 export async function abrirGarantia(ordemOrigem: string, defeito: string): Promise<OrdemCriada> {
   const { data, error } = await backend.rpc('abrir_garantia', {

@@ -2,7 +2,7 @@ import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
 import { corteDoQuadro } from '../regras/quadro';
 import { STATUS_QUADRO } from '../vocabulario';
-import { dados } from './falha';
+import { dados } from '../../core/erros';
 
 /** What the board, the list and the dashboard show of an order; its row type follows from it. */
 export const COLUNAS_QUADRO = `
@@ -16,11 +16,10 @@ export type OrdemQuadro = QueryData<ReturnType<typeof consultaQuadro>>[number];
 
 /** Open orders plus those delivered since the cut-off, oldest entry first, in one request. */
 export async function carregarQuadro(agora: Date = new Date()): Promise<OrdemQuadro[]> {
-  const linhas = await dados(
+  return dados(
     consultaQuadro()
       .in('status', [...STATUS_QUADRO])
       .or(`status.neq.entregue,data_entrega.gte.${corteDoQuadro(agora)}`)
       .order('data_entrada', { ascending: true }),
   );
-  return linhas ?? [];
 }

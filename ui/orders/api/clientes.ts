@@ -3,7 +3,7 @@ import { backend } from '../../core/backend';
 import { exigirAlteracao } from '../../core/erros';
 import { soDigitos } from '../../core/formatacao';
 import { textoBuscaCliente } from '../regras/novaOs';
-import { dados } from './falha';
+import { dados } from '../../core/erros';
 
 const consultaClientes = () => backend.from('clientes').select('id, nome, telefone, cpf');
 
@@ -15,14 +15,14 @@ export async function buscarClientes(texto: string): Promise<ClienteEncontrado[]
   if (t === null) return [];
   const digitos = soDigitos(t);
   const filtro = digitos.length >= 3 ? `nome.ilike.%${t}%,telefone.ilike.%${digitos}%` : `nome.ilike.%${t}%`;
-  return (await dados(consultaClientes().or(filtro).order('nome').limit(8))) ?? [];
+  return dados(consultaClientes().or(filtro).order('nome').limit(8));
 }
 
 /** Customers already using this phone, oldest first. */
 export async function clientesPorTelefone(telefone: string): Promise<ClienteEncontrado[]> {
   const digitos = soDigitos(telefone);
   if (digitos.length < 10) return [];
-  return (await dados(consultaClientes().eq('telefone', digitos).order('criado_em').limit(5))) ?? [];
+  return dados(consultaClientes().eq('telefone', digitos).order('criado_em').limit(5));
 }
 
 export async function renomearCliente(id: string, nome: string): Promise<void> {

@@ -1,6 +1,6 @@
 import { backend } from '../../core/backend';
 import { lerClienteExistente, type ParametrosCriarOrdem } from '../regras/novaOs';
-import { comoErro } from './falha';
+import { comoErro } from '../../core/erros';
 
 export interface OrdemCriada {
   ordem_id: string;

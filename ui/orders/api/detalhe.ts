@@ -1,6 +1,6 @@
 import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
-import { dados } from './falha';
+import { dados } from '../../core/erros';
 
 // The origin is read through its own column: a hinted self-reference
 // (`ordens!ordens_ordem_origem_id_fkey`) resolves to the returns opened from this order instead.
@@ -47,21 +47,21 @@ export async function carregarOrdem(id: string): Promise<OrdemDetalhe> {
 }
 
 export async function carregarServicos(ordemId: string): Promise<ServicoOrdem[]> {
-  return (await dados(consultaServicos(ordemId))) ?? [];
+  return dados(consultaServicos(ordemId));
 }
 
 export async function carregarPecas(ordemId: string): Promise<PecaOrdem[]> {
-  return (await dados(consultaPecas(ordemId))) ?? [];
+  return dados(consultaPecas(ordemId));
 }
 
 export async function carregarChecklist(ordemId: string): Promise<ChecklistOrdem[]> {
-  return (await dados(consultaChecklist(ordemId))) ?? [];
+  return dados(consultaChecklist(ordemId));
 }
 
 export async function carregarHistorico(ordemId: string): Promise<HistoricoOrdem[]> {
-  return (await dados(consultaHistorico(ordemId))) ?? [];
+  return dados(consultaHistorico(ordemId));
 }
 
 export async function listarUsuarios(): Promise<Usuario[]> {
-  return (await dados(consultaUsuarios())) ?? [];
+  return dados(consultaUsuarios());
 }

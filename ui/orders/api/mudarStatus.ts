@@ -1,6 +1,6 @@
 import { backend } from '../../core/backend';
 import { exigirAlteracao } from '../../core/erros';
-import type { StatusOrdem } from '../vocabulario';
+import type { StatusOrdem } from '../../core/vocabulario';
 
 /** Every move but the delivery. */
 export async function mudarStatus(id: string, status: Exclude<StatusOrdem, 'entregue'>): Promise<void> {

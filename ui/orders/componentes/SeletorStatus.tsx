@@ -1,5 +1,5 @@
 import type { SelectHTMLAttributes } from 'react';
-import { INFO_STATUS, STATUS, type StatusOrdem } from '../vocabulario';
+import { INFO_STATUS, STATUS, type StatusOrdem } from '../../core/vocabulario';
 
 interface Props extends Omit<SelectHTMLAttributes<HTMLSelectElement>, 'onChange' | 'value'> {
   status: StatusOrdem;

@@ -1,4 +1,4 @@
-import { INFO_STATUS, rotuloStatus, type StatusOrdem } from '../vocabulario';
+import { INFO_STATUS, rotuloStatus, type StatusOrdem } from '../../core/vocabulario';
 
 /** The status label in white on the status colour. */
 export function StatusBadge({ status, grande = false }: { status: StatusOrdem; grande?: boolean }) {

@@ -1,6 +1,6 @@
 import { formatarDataHora } from '../../core/formatacao';
 import type { HistoricoOrdem } from '../api/detalhe';
-import { rotuloStatus } from '../vocabulario';
+import { rotuloStatus } from '../../core/vocabulario';
 
 /** Status changes, oldest first, joined by a line; the newest dot highlighted. */
 export function HistoricoLista({ linhas }: { linhas: HistoricoOrdem[] }) {

@@ -11,7 +11,7 @@ import {
   type PecaOrdem,
   type ServicoOrdem,
 } from '../api/detalhe';
-import { mensagemDoErro } from '../api/falha';
+import { mensagemDoErro } from '../../core/erros';
 import { RASCUNHOS_VAZIOS, rascunhosAposCarga, type Rascunhos } from './rascunhos';
 
 export interface DadosOrdem {

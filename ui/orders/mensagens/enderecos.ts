@@ -1,3 +1,2 @@
-/** Build settings: the public tracking site, and WhatsApp's click-to-chat service. */
+/** Build setting: the public tracking site. */
 export const BASE_ACOMPANHAMENTO: string = (import.meta.env.VITE_TRACKING_URL ?? '').trim();
-export const BASE_WHATSAPP = 'https://wa.me';

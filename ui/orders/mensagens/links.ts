@@ -1,5 +1,5 @@
-import { soDigitos } from '../../core/formatacao';
-import { BASE_ACOMPANHAMENTO, BASE_WHATSAPP } from './enderecos';
+import { linkWhatsApp } from '../../core/whatsapp';
+import { BASE_ACOMPANHAMENTO } from './enderecos';
 
 /** The order's public tracking link; none when tracking is not published. */
 export function linkAcompanhamento(
@@ -9,13 +9,6 @@ export function linkAcompanhamento(
   const raiz = base.trim().replace(/\/+$/, '');
   if (raiz === '' || !token) return null;
   return `${raiz}/os/${token}`;
-}
-
-/** Click-to-chat link; Brazil's country code always goes before the digits as typed. */
-export function linkWhatsApp(telefone: string | null | undefined, texto: string): string | null {
-  const digitos = soDigitos(telefone ?? '');
-  if (digitos.length < 10) return null;
-  return `${BASE_WHATSAPP}/55${digitos}?text=${encodeURIComponent(texto)}`;
 }
 
 export function saudacaoOS(numero: number, link: string | null): string {

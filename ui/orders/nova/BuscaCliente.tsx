@@ -1,8 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { formatarTelefone } from '../../core/formatacao';
-import { CampoBusca } from '../componentes/CampoBusca';
 import { buscarClientes, type ClienteEncontrado } from '../api/clientes';
-import { Botao } from '../kit';
+import { Botao, CampoBusca } from '../kit';
 
 interface Props {
   selecionado: ClienteEncontrado | null;

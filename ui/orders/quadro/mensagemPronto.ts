@@ -1,4 +1,5 @@
-import { linkAcompanhamento, linkWhatsApp } from '../mensagens/links';
+import { linkWhatsApp } from '../../core/whatsapp';
+import { linkAcompanhamento } from '../mensagens/links';
 import { modeloMensagem, type ColunaMensagem } from '../mensagens/modelos';
 import { preencherMensagem, valoresDaOrdem } from '../mensagens/preencher';
 import type { OrdemQuadro } from '../api/carregarQuadro';

@@ -1,12 +1,12 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { EVENTO_ATUALIZAR, useEventoJanela } from '../../core/eventos';
 import { carregarQuadro } from '../api/carregarQuadro';
-import { mensagemDoErro } from '../api/falha';
+import { mensagemDoErro } from '../../core/erros';
 import { mudarStatus } from '../api/mudarStatus';
 import { trocarStatus } from '../regras/quadro';
 import { MARCA_DADOS, marcar } from './marcas';
 import type { OrdemQuadro } from '../api/carregarQuadro';
-import type { StatusOrdem } from '../vocabulario';
+import type { StatusOrdem } from '../../core/vocabulario';
 
 export interface Quadro {
   ordens: OrdemQuadro[];

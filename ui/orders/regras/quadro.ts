@@ -1,5 +1,5 @@
 import { subDays } from 'date-fns';
-import type { StatusOrdem } from '../vocabulario';
+import type { StatusOrdem } from '../../core/vocabulario';
 
 /** Delivered orders stay on the board for 30 calendar days, same time of day. */
 export function corteDoQuadro(agora: Date = new Date()): string {

@@ -3,7 +3,7 @@ import { estaAtrasada } from './atraso';
 import { fimGarantia, garantiaVencida } from './garantia';
 import { linhaAparelho, marcaPago } from './exibicao';
 import { corteDoQuadro, trocarStatus } from './quadro';
-import { INFO_STATUS } from '../vocabulario';
+import { INFO_STATUS } from '../../core/vocabulario';
 
 function hojeAs(h: number, m = 0): Date {
   const d = new Date();

@@ -20,7 +20,8 @@ import { Alerta, Botao, Campo } from '../kit';
 import { linkAcompanhamento } from '../mensagens/links';
 import { linhaAparelho } from '../regras/exibicao';
 import type { ResultadoEntrega, ResumoEntrega } from '../tipos';
-import { ROTULO_ESTADO_CHECKLIST, type StatusOrdem } from '../vocabulario';
+import type { StatusOrdem } from '../../core/vocabulario';
+import { ROTULO_ESTADO_CHECKLIST } from '../vocabulario';
 
 function Secao({ titulo, children, id }: { titulo: string; children?: ReactNode; id?: string }) {
   return (

@@ -1,0 +1,8 @@
+// The orders feature as the rest of the page sees it: its screens, and the board's data set and badge
+// for the screens that summarise orders. Nothing outside this folder imports past this file.
+export { NovaOsTela } from './telas/NovaOsTela';
+export { OrdensTela } from './telas/OrdensTela';
+export { OsDetalheTela } from './telas/OsDetalheTela';
+export { COLUNAS_QUADRO, carregarQuadro, type OrdemQuadro } from './api/carregarQuadro';
+export { useQuadro, type Quadro } from './quadro/useQuadro';
+export { StatusBadge } from './componentes/StatusBadge';
