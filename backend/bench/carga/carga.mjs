@@ -25,6 +25,8 @@ const TIMEOUT_MS = setting('LOAD_TIMEOUT', 30, 1, 300) * 1000;
 // 0 leaves the database alone.
 const RESTART_AT_S = setting('LOAD_RESTART_AT', Math.floor(SECONDS / 2), 0, SECONDS);
 const RESTART_MODE = env.LOAD_RESTART_MODE === 'immediate' ? 'immediate' : 'fast';
+// Pause between rounds (0: none, every user as fast as the server lets it), varied by ±50 %.
+const THINK_MS = setting('LOAD_THINK_MS', 0, 0, 600_000);
 const PHOTO_BYTES = 24 * 1024;
 // After a failed call a user pauses, as a person reading the error would, instead of spinning; a
 // refused sign-in is tried again after a growing pause.
@@ -244,6 +246,7 @@ async function user(u, store, loadStart, deadline) {
     }
     failed ||= !upload.ok;
     if (failed) await wait(PAUSE_AFTER_ERROR_MS);
+    if (THINK_MS) await wait(THINK_MS * (0.5 + Math.random()));
   }
 }
 
@@ -371,6 +374,16 @@ function writeSql(name, text) {
   return f;
 }
 
+// CPU seconds the server has used (utime + stime, at the usual 100 ticks a second).
+function serverCpuS() {
+  try {
+    const f = readFileSync(`/proc/${env.CARGA_SERVER_PID}/stat`, 'utf8').split(') ')[1].split(' ');
+    return (Number(f[11]) + Number(f[12])) / 100;
+  } catch {
+    return NaN;
+  }
+}
+
 function serverPeakMb() {
   try {
     const m = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${env.CARGA_SERVER_PID}/status`, 'utf8'));
@@ -390,6 +403,7 @@ try {
 }
 const setupS = now() / 1000;
 const loadStart = now();
+const cpuAtStart = { server: serverCpuS(), client: process.cpuUsage() };
 const deadline = loadStart + SECONDS * 1000;
 const restart = RESTART_AT_S > 0
   ? restartDatabase(loadStart + RESTART_AT_S * 1000).catch((e) => ({ failed: e.message }))
@@ -400,6 +414,9 @@ const finished = await Promise.race([users.then(() => 'done'), ceiling]);
 const restarted = await restart;
 const elapsedS = (now() - loadStart) / 1000;
 const peakMb = serverPeakMb();
+const serverCpu = serverCpuS() - cpuAtStart.server;
+const clientUsage = process.cpuUsage(cpuAtStart.client);
+const clientCpu = (clientUsage.user + clientUsage.system) / 1e6;
 
 let checks = null;
 let checkError = null;
@@ -427,11 +444,13 @@ const inTimes = [...gotIn].sort((a, b) => a - b);
 line(`Kelvora backend under load: ${USERS} users of ${STORES} stores for ${SECONDS} s (${elapsedS.toFixed(1)} s run, ` +
   `stores set up in ${setupS.toFixed(1)} s), ${cpus().length} cores, server pool at its default`);
 line(`Each user: sign in${ROUNDS_PER_SIGNIN ? ` (again every ${ROUNDS_PER_SIGNIN} rounds)` : ''}, then rounds of board read, criar_ordem, ` +
-  `registrar_venda, a ${PHOTO_BYTES / 1024} KiB photo upload; no think time; ${TIMEOUT_MS / 1000} s request timeout`);
+  `registrar_venda, a ${PHOTO_BYTES / 1024} KiB photo upload; ` +
+  `${THINK_MS ? `about ${THINK_MS} ms between rounds` : 'no think time'}; ${TIMEOUT_MS / 1000} s request timeout`);
 if (finished !== 'done') line('NOTE: some users were still waiting on a call at the ceiling; figures cover what finished');
 const total = calls.length;
 const errors = calls.filter((c) => c.error).length;
-line(`${total} calls, ${errors} errors, ${(total / elapsedS).toFixed(1)} calls/s; server peak memory ${peakMb ?? '?'} MB`);
+line(`${total} calls, ${errors} errors, ${(total / elapsedS).toFixed(1)} calls/s; server peak memory ${peakMb ?? '?'} MB, ` +
+  `CPU ${serverCpu.toFixed(0)} s; the simulated users' own CPU ${clientCpu.toFixed(0)} s (on the same cores)`);
 const sec = (v) => (Number.isFinite(v) ? (v / 1000).toFixed(1) : '-');
 line(`Users in: ${gotIn.length} of ${USERS}; time to get a session p50 ${sec(pct(inTimes, 0.5))} s, ` +
   `p99 ${sec(pct(inTimes, 0.99))} s, last ${sec(inTimes.at(-1) ?? NaN)} s`);
