@@ -441,7 +441,7 @@ const herdEnd = gotIn.length === USERS ? loadStart + Math.max(...gotIn) : Infini
 const steady = (c) => c.start >= herdEnd && (!t0 || c.end < t0.stop || c.start > windowEnd + 5000);
 const inTimes = [...gotIn].sort((a, b) => a - b);
 
-line(`Kelvora backend under load: ${USERS} users of ${STORES} stores for ${SECONDS} s (${elapsedS.toFixed(1)} s run, ` +
+line(`Kelvora backend under load: ${USERS} users of ${STORES} store${STORES === 1 ? '' : 's'} for ${SECONDS} s (${elapsedS.toFixed(1)} s run, ` +
   `stores set up in ${setupS.toFixed(1)} s), ${cpus().length} cores, server pool at its default`);
 line(`Each user: sign in${ROUNDS_PER_SIGNIN ? ` (again every ${ROUNDS_PER_SIGNIN} rounds)` : ''}, then rounds of board read, criar_ordem, ` +
   `registrar_venda, a ${PHOTO_BYTES / 1024} KiB photo upload; ` +
