@@ -1,4 +1,5 @@
 #include "api/context.hpp"
+#include "api/gateway.hpp"
 #include "api/router.hpp"
 #include "config/settings.hpp"
 #include "http/server.hpp"
@@ -7,8 +8,10 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <csignal>
+#include <ctime>
 #include <iostream>
 #include <sodium.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace kelvora;
@@ -40,15 +43,26 @@ int main() {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     }
+    // Every connection is a descriptor: take all the process may have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    api::Router router(ctx);
     http::ServerOptions opts;
     opts.address = settings.listen_address;
     opts.port = settings.listen_port;
     opts.body_limit = settings.storage_max_bytes + 1024 * 1024; // room for multipart framing
-    opts.threads = settings.db_pool_size;
+    opts.max_connections = settings.max_connections;
+    opts.trusted = [&settings](std::string_view authorization) {
+        return api::trusted_authorization(authorization, settings, std::time(nullptr));
+    };
     std::unique_ptr<http::Server> server;
     try {
-        server = std::make_unique<http::Server>(
-            opts, [&ctx](const http::Request& r) { return api::route(r, ctx); });
+        server = std::make_unique<http::Server>(opts, [&router](http::Request r, http::Reply reply) {
+            router.handle(std::move(r), std::move(reply));
+        });
     } catch (const std::exception& e) {
         std::cerr << "kelvora-server: cannot listen on " << settings.listen_address << ":"
                   << settings.listen_port << ": " << e.what() << "\n";
@@ -81,6 +95,7 @@ int main() {
               std::to_string(server->port()) +
               (settings.smtp_host.empty() ? " (mail to " + settings.mail_dir + ")" : " (mail via SMTP)"));
     server->run();
+    router.stop();
     signals_io.stop();
     signal_thread.join();
     log::line("stopped");

@@ -1,6 +1,9 @@
 #include "auth/jwt.hpp"
+#include "auth/metadata.hpp"
 #include "auth/password.hpp"
 #include "auth/rate_limit.hpp"
+#include "auth/refresh_rule.hpp"
+#include "auth/signin_throttle.hpp"
 #include "mail/mailer.hpp"
 
 #include <gtest/gtest.h>
@@ -57,4 +60,86 @@ TEST(Mail, RendersHeadersWithoutInjection) {
     EXPECT_NE(m.find("To: a@b.com  Bcc: x@y.z\r\n"), std::string::npos);
     EXPECT_NE(m.find("Subject: =?UTF-8?B?"), std::string::npos);
     EXPECT_NE(m.find("\r\n\r\nlinha 1\r\nlinha 2\r\n"), std::string::npos);
+}
+
+TEST(Jwt, RequiresExpiryBoundsSizeAndChecksAudience) {
+    const std::string secret = "0123456789abcdef0123456789abcdef";
+    auto error_of = [&](const nlohmann::json& claims) -> std::string {
+        auto r = auth::verify_hs256(auth::sign_hs256(claims, secret), secret, 1000);
+        return std::holds_alternative<auth::JwtError>(r) ? std::get<auth::JwtError>(r).message : "";
+    };
+    EXPECT_EQ(error_of({{"sub", "u"}, {"role", "authenticated"}}), "JWT has no valid exp claim");
+    EXPECT_EQ(error_of({{"sub", "u"}, {"exp", "2000"}}), "JWT has no valid exp claim");
+    EXPECT_EQ(error_of({{"sub", "u"}, {"exp", 2000}}), "");
+
+    // Signing a caller-sized claim set fails as an error, never inside the JWT library.
+    nlohmann::json huge{{"exp", 2000}, {"user_metadata", {{"x", std::string(8 * 1024 * 1024, 'a')}}}};
+    EXPECT_THROW(auth::sign_hs256(huge, secret), std::length_error);
+    auto big = auth::verify_hs256(std::string(200 * 1024, 'a') + ".b.c", secret, 1000);
+    ASSERT_TRUE(std::holds_alternative<auth::JwtError>(big));
+
+    struct Case {
+        nlohmann::json claims;
+        bool allowed;
+    };
+    Case cases[] = {
+        {{{"role", "authenticated"}, {"aud", "authenticated"}}, true},
+        {{{"role", "authenticated"}, {"aud", {"x", "authenticated"}}}, true},
+        {{{"role", "authenticated"}}, false}, // a user's token names its audience
+        {{{"role", "authenticated"}, {"aud", "outro-projeto"}}, false},
+        {{{"role", "anon"}}, true},
+        {{{"role", "anon"}, {"aud", "outro-projeto"}}, false},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(auth::audience_allowed(c.claims), c.allowed) << c.claims.dump();
+}
+
+TEST(Metadata, CapsWhatASignUpStoresAndWhatATokenCarries) {
+    nlohmann::json small{{"nome", "Ana"}};
+    nlohmann::json large{{"x", std::string(auth::kMaxUserMetadataBytes, 'a')}};
+    EXPECT_TRUE(auth::metadata_fits(small));
+    EXPECT_FALSE(auth::metadata_fits(large));
+    EXPECT_EQ(auth::metadata_for_token(small), small);
+    // A row stored before the cap still signs in: its token simply carries no metadata.
+    EXPECT_EQ(auth::metadata_for_token(large), nlohmann::json::object());
+}
+
+TEST(RefreshRule, ARevokedTokenWorksOnlyInsideTheReuseWindow) {
+    using auth::Refresh;
+    struct Case {
+        bool revoked, within_window, has_active;
+        Refresh expected;
+    };
+    Case cases[] = {
+        {false, false, true, Refresh::Rotate},
+        {true, true, true, Refresh::ReplaceActive}, // concurrent refresh, or a lost answer
+        {true, false, true, Refresh::RevokeFamily}, // even the active token's parent, once the window is over
+        {true, true, false, Refresh::RevokeFamily}, // the family was revoked already
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(auth::refresh_rule(c.revoked, c.within_window, c.has_active), c.expected);
+}
+
+TEST(SignInThrottle, SlowsAnEmailAndRefusesOnlyTheGuessingAddress) {
+    using namespace std::chrono_literals;
+    auth::SignInThrottle t({300s, 3, 2, 250ms, 1000ms});
+    auto now = auth::SignInThrottle::Clock::now();
+    const std::string dono = "dono@loja.com";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(t.refused(dono, "10.0.0.9", now));
+        t.failed(dono, "10.0.0.9", now);
+    }
+    EXPECT_TRUE(t.refused(dono, "10.0.0.9", now));   // the guessing address is stopped...
+    EXPECT_FALSE(t.refused(dono, "127.0.0.1", now)); // ...the owner's is not
+    EXPECT_EQ(t.delay(dono, now), 250ms);            // three failures, two free: one step
+    t.failed(dono, "10.0.0.8", now);
+    EXPECT_EQ(t.delay(dono, now), 500ms);
+    for (int i = 0; i < 10; ++i)
+        t.failed(dono, "10.0.0.7", now);
+    EXPECT_EQ(t.delay(dono, now), 1000ms); // the ceiling
+    EXPECT_EQ(t.delay("outra@loja.com", now), 0ms);
+    EXPECT_FALSE(t.refused(dono, "10.0.0.9", now + 301s)); // the window passed
+    EXPECT_EQ(t.delay(dono, now + 301s), 0ms);
+    t.succeeded(dono, "127.0.0.1");
+    EXPECT_EQ(t.delay(dono, now), 0ms);
 }

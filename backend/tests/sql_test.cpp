@@ -1,6 +1,7 @@
 #include "api/error.hpp"
 #include "db/quote.hpp"
 #include "rest/plan.hpp"
+#include "rest/range.hpp"
 #include "rest/sql.hpp"
 
 #include <gtest/gtest.h>
@@ -273,4 +274,35 @@ TEST(QuoteIdent, QuotesAndDoublesEmbeddedQuotes) {
                                                          {"", "\"\""}};
     for (auto [in, out] : cases)
         EXPECT_EQ(db::quote_ident(in), out) << in;
+}
+
+TEST(RangeHeader, NarrowsTheQueryWindowAsPostgrestDoes) {
+    using rest::RowWindow;
+    struct Case {
+        std::string header;
+        RowWindow query;
+        std::optional<long> offset, limit; // expected; no offset: 416
+        bool parsed = true;
+    };
+    Case cases[] = {
+        {"0-9", {}, 0, 10},
+        {"5-", {}, 5, std::nullopt},
+        {"0-99", {10, 20}, 10, 20}, // the query's own window is smaller
+        {"15-19", {10, 20}, 15, 5}, // overlap
+        {"40-49", {10, 20}, std::nullopt, std::nullopt},
+        {"9-3", {}, std::nullopt, std::nullopt},
+        {"abc", {}, std::nullopt, std::nullopt, false},
+        {"-5", {}, std::nullopt, std::nullopt, false},
+        {"bytes=0-1", {}, std::nullopt, std::nullopt, false},
+    };
+    for (auto& c : cases) {
+        auto h = rest::parse_range_header(c.header);
+        ASSERT_EQ(h.has_value(), c.parsed) << c.header;
+        if (!h) continue;
+        auto w = rest::intersect(*h, c.query);
+        ASSERT_EQ(w.has_value(), c.offset.has_value()) << c.header;
+        if (!w) continue;
+        EXPECT_EQ(w->offset, *c.offset) << c.header;
+        EXPECT_EQ(w->limit, c.limit) << c.header;
+    }
 }

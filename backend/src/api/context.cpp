@@ -3,7 +3,10 @@
 namespace kelvora::api {
 
 Context::Context(config::Settings s)
-    : settings_(std::move(s)), pool_(settings_.database_url, settings_.db_pool_size),
+    : settings_(std::move(s)),
+      // Request threads and password threads each hold at most one connection.
+      pool_(settings_.database_url, settings_.db_pool_size + settings_.password_threads),
+      sign_ins_({std::chrono::seconds(settings_.rate_window_seconds), settings_.rate_per_email}),
       mailer_(mail::make_mailer(settings_)) {}
 
 std::shared_ptr<const rest::SchemaCache> Context::schema() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "auth/rate_limit.hpp"
+#include "auth/signin_throttle.hpp"
 #include "config/settings.hpp"
 #include "db/pool.hpp"
 #include "mail/mailer.hpp"
@@ -18,6 +19,7 @@ class Context {
     const config::Settings& settings() const { return settings_; }
     db::Pool& pool() { return pool_; }
     auth::RateLimiter& limiter() { return limiter_; }
+    auth::SignInThrottle& sign_ins() { return sign_ins_; }
     mail::Mailer& mailer() { return *mailer_; }
 
     std::shared_ptr<const rest::SchemaCache> schema() const;
@@ -28,6 +30,7 @@ class Context {
     config::Settings settings_;
     db::Pool pool_;
     auth::RateLimiter limiter_;
+    auth::SignInThrottle sign_ins_;
     std::unique_ptr<mail::Mailer> mailer_;
     mutable std::mutex schema_mutex_;
     std::shared_ptr<const rest::SchemaCache> schema_;

@@ -7,12 +7,41 @@
 
 namespace kelvora::api {
 
+namespace {
+std::optional<std::string> bearer_of(std::string_view v) {
+    if (v.size() > 7 && (v.rfind("Bearer ", 0) == 0 || v.rfind("bearer ", 0) == 0))
+        return std::string(v.substr(7));
+    return std::nullopt;
+}
+
+// The claims of a valid user token, if the header holds one.
+std::optional<nlohmann::json> user_claims(std::string_view authorization, const config::Settings& s,
+                                          long now) {
+    auto token = bearer_of(authorization);
+    if (!token || token->rfind("sb_", 0) == 0) return std::nullopt;
+    auto verified = auth::verify_hs256(*token, s.jwt_secret, now);
+    auto* claims = std::get_if<nlohmann::json>(&verified);
+    if (!claims || !auth::audience_allowed(*claims) || !claims->contains("sub") ||
+        !(*claims)["sub"].is_string())
+        return std::nullopt;
+    return *claims;
+}
+} // namespace
+
 std::optional<std::string> bearer(const http::Request& req) {
     auto* h = req.header("authorization");
     if (!h) return std::nullopt;
-    std::string v = *h;
-    if (v.size() > 7 && (v.rfind("Bearer ", 0) == 0 || v.rfind("bearer ", 0) == 0)) return v.substr(7);
-    return std::nullopt;
+    return bearer_of(*h);
+}
+
+std::string caller_key(const http::Request& req, const config::Settings& s, long now) {
+    if (auto* h = req.header("authorization"))
+        if (auto claims = user_claims(*h, s, now)) return "user:" + (*claims)["sub"].get<std::string>();
+    return "addr:" + req.peer;
+}
+
+bool trusted_authorization(std::string_view authorization, const config::Settings& s, long now) {
+    return user_claims(authorization, s, now).has_value();
 }
 
 std::optional<http::Response> check_api_key(const http::Request& req, const config::Settings& s) {
@@ -46,6 +75,13 @@ std::variant<Caller, http::Response> caller_of(const http::Request& req, const c
         return r;
     }
     auto claims = std::get<nlohmann::json>(verified);
+    if (!auth::audience_allowed(claims)) {
+        ApiError err{401, "PGRST303", "JWT not in audience", nullptr, nullptr};
+        auto r = http::Response::json(401, err.body());
+        r.set("WWW-Authenticate",
+              "Bearer error=\"invalid_token\", error_description=\"JWT not in audience\"");
+        return r;
+    }
     std::string role = "anon"; // no role claim: anon, as PostgREST does
     if (claims.contains("role")) role = claims["role"].is_string() ? claims["role"].get<std::string>() : "";
     if (role != "anon" && role != "authenticated") {

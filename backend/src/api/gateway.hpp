@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // What the hosted gateway does before a request reaches REST or auth: the API key, the caller's
@@ -17,6 +18,12 @@ std::optional<http::Response> check_api_key(const http::Request& req, const conf
 // The caller of a REST/storage request: the publishable key as bearer (or none) means anon; a user
 // JWT is verified. Returns the PostgREST-shaped 401 when the token is bad or expired.
 std::variant<Caller, http::Response> caller_of(const http::Request& req, const config::Settings& s, long now);
+
+// Whose line a request waits in: the user of a valid token, else the client's address.
+std::string caller_key(const http::Request& req, const config::Settings& s, long now);
+
+// True when an Authorization header value carries a valid user token (large bodies are let in).
+bool trusted_authorization(std::string_view authorization, const config::Settings& s, long now);
 
 // Bearer token of the Authorization header, if any.
 std::optional<std::string> bearer(const http::Request& req);

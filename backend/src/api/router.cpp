@@ -2,6 +2,7 @@
 
 #include "api/gateway.hpp"
 #include "auth/handler.hpp"
+#include "http/json_depth.hpp"
 #include "log.hpp"
 #include "rest/handler.hpp"
 #include "storage/handler.hpp"
@@ -36,23 +37,60 @@ Response not_found() {
         R"({"code":"PGRST125","details":null,"hint":null,"message":"Invalid path specified in request URL"})");
 }
 
+enum class Api { Auth, Rest, Storage, None };
+
+Api api_of(const Request& req, std::string_view& sub) {
+    if (under(req.path, "/auth/v1", sub)) return Api::Auth;
+    if (under(req.path, "/rest/v1", sub)) return Api::Rest;
+    if (under(req.path, "/storage/v1", sub)) return Api::Storage;
+    return Api::None;
+}
+
+// "Too many at once", in each API's own error shape.
+Response busy(Api api) {
+    Response r;
+    if (api == Api::Auth)
+        r = Response::json(
+            429,
+            R"({"code":"over_request_rate_limit","error_code":"over_request_rate_limit","msg":"Request rate limit reached"})");
+    else if (api == Api::Storage)
+        r = Response::json(
+            429,
+            R"({"statusCode":"429","code":"SlowDown","error":"Too Many Requests","message":"Too many requests at once; try again in a moment"})");
+    else
+        r = Response::json(
+            429,
+            R"({"code":"PGRST429","details":null,"hint":"Try again in a moment","message":"Too many requests at once for this caller"})");
+    r.set("Retry-After", "1");
+    return r;
+}
+
+Response too_deep(Api api) {
+    if (api == Api::Auth)
+        return Response::json(
+            400,
+            R"({"code":"bad_json","error_code":"bad_json","msg":"Could not parse request body as JSON: nested too deeply"})");
+    return Response::json(
+        400,
+        R"({"code":"PGRST102","details":"JSON may nest at most 64 levels","hint":null,"message":"Empty or invalid json"})");
+}
+
+// The work of one request, on a worker thread.
 Response dispatch(const Request& req, Context& ctx) {
-    if (req.method == "OPTIONS") return preflight(req);
     std::string_view sub;
-    if (under(req.path, "/auth/v1", sub)) {
-        // Health answers without a key too (the start-up scripts poll it bare); a wrong key is still refused.
-        bool bare_health = sub == "health" && !req.header("apikey") && !req.param("apikey");
-        if (!auth::is_open_path(sub) && !bare_health)
-            if (auto refused = check_api_key(req, ctx.settings())) return *refused;
+    switch (api_of(req, sub)) {
+    case Api::Auth:
         return auth::handle(req, ctx, sub);
-    }
-    if (under(req.path, "/rest/v1", sub)) {
-        if (auto refused = check_api_key(req, ctx.settings())) return *refused;
+    case Api::Rest: {
         auto caller = caller_of(req, ctx.settings(), now_seconds());
         if (auto* r = std::get_if<Response>(&caller)) return *r;
         return rest::handle(req, ctx, std::get<Caller>(caller), sub);
     }
-    if (under(req.path, "/storage/v1", sub)) return storage::handle(req, ctx, sub);
+    case Api::Storage:
+        return storage::handle(req, ctx, sub);
+    case Api::None:
+        break;
+    }
     return not_found();
 }
 
@@ -67,24 +105,105 @@ std::string loggable(const Request& req) {
     return out;
 }
 
-} // namespace
-
-Response route(const Request& req, Context& ctx) {
-    auto start = std::chrono::steady_clock::now();
-    Response res;
-    try {
-        res = dispatch(req, ctx);
-    } catch (const std::exception& e) {
-        log::line(std::string("error: ") + e.what());
-        res = Response::json(
-            500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
-    }
+void finish(const Request& req, Response& res, Context& ctx, std::chrono::steady_clock::time_point start) {
     add_cors(req, res, ctx.settings());
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     char took[32];
     std::snprintf(took, sizeof took, "%.1f", ms);
     log::line(req.method + " " + loggable(req) + " " + std::to_string(res.status) + " " + took + "ms");
-    return res;
+}
+
+} // namespace
+
+Router::Router(Context& ctx)
+    : ctx_(ctx), requests_(ctx.settings().db_pool_size, 4096),
+      passwords_(ctx.settings().password_threads, ctx.settings().password_queue),
+      per_caller_(requests_, ctx.settings().per_caller_requests, 64), per_address_(passwords_, 1, 16) {}
+
+void Router::stop() {
+    requests_.stop();
+    passwords_.stop();
+    per_caller_.clear();
+    per_address_.clear();
+}
+
+Router::Route Router::plan(const Request& req) {
+    const auto& s = ctx_.settings();
+    Route route;
+    route.caller = caller_key(req, s, now_seconds());
+    auto now = [&](Response r) {
+        route.lane = Lane::Now;
+        route.answer = std::move(r);
+        return route;
+    };
+    if (req.method == "OPTIONS") return now(preflight(req));
+    std::string_view sub;
+    Api api = api_of(req, sub);
+    switch (api) {
+    case Api::Auth: {
+        // Health answers without a key too (the start-up scripts poll it bare), and without the database.
+        bool bare_health = sub == "health" && !req.header("apikey") && !req.param("apikey");
+        if (!auth::is_open_path(sub) && !bare_health)
+            if (auto refused = check_api_key(req, s)) return now(std::move(*refused));
+        if (auto answer = auth::answer_now(req, ctx_, sub)) return now(std::move(*answer));
+        if (auth::hashes_password(req, sub)) {
+            route.lane = Lane::Passwords;
+            route.caller = "addr:" + req.peer;
+            route.not_before += auth::sign_in_delay(req, ctx_, sub);
+        }
+        break;
+    }
+    case Api::Rest:
+        if (auto refused = check_api_key(req, s)) return now(std::move(*refused));
+        break;
+    case Api::Storage:
+        // Signed downloads carry their own authority (shared links); everything else needs the key.
+        if (!storage::is_signed_download(req, sub))
+            if (auto refused = check_api_key(req, s)) return now(std::move(*refused));
+        break;
+    case Api::None:
+        return now(not_found());
+    }
+    if (api != Api::Storage && !http::json_depth_within(req.body)) return now(too_deep(api));
+    return route;
+}
+
+void Router::handle(Request req, http::Reply reply) {
+    auto start = std::chrono::steady_clock::now();
+    Route route;
+    try {
+        route = plan(req);
+    } catch (const std::exception& e) {
+        log::line(std::string("error: ") + e.what());
+        route.lane = Lane::Now;
+        route.answer = Response::json(
+            500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
+    }
+    if (route.lane == Lane::Now) {
+        finish(req, *route.answer, ctx_, start);
+        return reply(std::move(*route.answer));
+    }
+    std::string_view sub;
+    Api api = api_of(req, sub);
+    auto shared = std::make_shared<Request>(std::move(req));
+    auto job = [this, shared, reply, start] {
+        Response res;
+        try {
+            res = dispatch(*shared, ctx_);
+        } catch (const std::exception& e) {
+            log::line(std::string("error: ") + e.what());
+            res = Response::json(
+                500, R"({"code":"XX000","details":null,"hint":null,"message":"Internal server error"})");
+        }
+        finish(*shared, res, ctx_, start);
+        reply(std::move(res));
+    };
+    CallerGate& gate = route.lane == Lane::Passwords ? per_address_ : per_caller_;
+    if (!gate.submit(route.caller, job, route.not_before)) {
+        Response res = busy(api);
+        finish(*shared, res, ctx_, start);
+        reply(std::move(res));
+    }
 }
 
 } // namespace kelvora::api

@@ -3,7 +3,10 @@
 #include "api/gateway.hpp"
 #include "api/transaction.hpp"
 #include "auth/jwt.hpp"
+#include "auth/metadata.hpp"
 #include "auth/password.hpp"
+#include "auth/refresh_rule.hpp"
+#include "http/json_depth.hpp"
 #include "http/url.hpp"
 #include "log.hpp"
 
@@ -109,16 +112,6 @@ class Auth {
 
     Response dispatch(std::string_view sub) {
         const std::string& m = req_.method;
-        if (sub == "health" && (m == "GET" || m == "HEAD"))
-            return auth_json(200, {{"version", "v2.170.0"},
-                                   {"name", "GoTrue"},
-                                   {"description", "GoTrue is a user registration and authentication API"}});
-        if (sub == "settings" && m == "GET")
-            return auth_json(200, {{"external", {{"email", true}, {"phone", false}}},
-                                   {"disable_signup", !s_.signups_enabled},
-                                   {"mailer_autoconfirm", !s_.email_confirmation},
-                                   {"phone_autoconfirm", false},
-                                   {"sms_provider", ""}});
         if (sub == "signup" && m == "POST") return signup();
         if (sub == "token" && m == "POST") {
             auto grant = req_.param("grant_type").value_or("");
@@ -160,6 +153,24 @@ class Auth {
                  {{"weak_password", {{"reasons", {"length"}}}}});
     }
 
+    void check_metadata(const json& data) {
+        if (!metadata_fits(data))
+            fail(422, "validation_failed",
+                 "User metadata is too large: at most " + std::to_string(kMaxUserMetadataBytes / 1024) +
+                     " KiB");
+    }
+
+    // One mail per address per interval, counted for every address asked about, known or not: the
+    // answer must not tell which e-mails have accounts. (The users table keeps the same rule across
+    // restarts for the known ones.)
+    void mail_interval(const std::string& email) {
+        if (s_.email_interval_seconds <= 0) return;
+        if (!ctx_.limiter().allow("mail:" + email, 1, std::chrono::seconds(s_.email_interval_seconds)))
+            fail(429, "over_email_send_rate_limit",
+                 "For security purposes, you can only request this after " +
+                     std::to_string(s_.email_interval_seconds) + " seconds.");
+    }
+
     json claims_for(const json& user, const std::string& session_id, const std::string& method, long iat) {
         return {{"aud", "authenticated"},
                 {"exp", iat + s_.jwt_expiry_seconds},
@@ -169,7 +180,7 @@ class Auth {
                 {"email", user["email"]},
                 {"phone", ""},
                 {"app_metadata", user["app_metadata"]},
-                {"user_metadata", user["user_metadata"]},
+                {"user_metadata", metadata_for_token(user["user_metadata"])},
                 {"role", "authenticated"},
                 {"aal", "aal1"},
                 {"amr", json::array({{{"method", method}, {"timestamp", iat}}})},
@@ -296,6 +307,8 @@ class Auth {
         if (password.empty()) fail(400, "validation_failed", "Signup requires a valid password");
         check_password(password);
         json data = body.contains("data") && body["data"].is_object() ? body["data"] : json::object();
+        check_metadata(data);
+        if (s_.email_confirmation) mail_interval(email);
         std::string hash = hash_password(password);
         std::optional<PendingMail> mail;
         json out = as_auth_admin([&](db::Connection& c, bool&) -> json {
@@ -305,14 +318,19 @@ class Auth {
             if (existing.rows() > 0) {
                 if (!s_.email_confirmation) fail(422, "user_already_exists", "User already registered");
                 if (existing.value(0, 1) == "t") {
-                    // Confirmed already: answer like a new sign-up, revealing nothing.
-                    json fake = json::parse(existing.value(0, 2));
-                    fake["id"] = c.exec("select gen_random_uuid()").value(0, 0);
-                    fake["identities"] = json::array();
-                    fake["email_confirmed_at"] = nullptr;
-                    fake["confirmed_at"] = nullptr;
-                    fake["user_metadata"] = data;
-                    return fake;
+                    // Confirmed already: answer exactly like a new sign-up (a made-up user of
+                    // this moment, with an identity), revealing nothing.
+                    return json::parse(
+                        c.exec(
+                             "select " + std::string(kUserJson) +
+                                 " from json_populate_record(null::auth.users, json_build_object("
+                                 "'id', gen_random_uuid(), 'aud', 'authenticated', 'role', 'authenticated', "
+                                 "'email', $1::text, 'created_at', now(), 'updated_at', now(), "
+                                 "'confirmation_sent_at', now(), 'raw_user_meta_data', $2::jsonb, "
+                                 "'raw_app_meta_data', "
+                                 "'{\"provider\":\"email\",\"providers\":[\"email\"]}'::jsonb)) u",
+                             {email, data.dump()})
+                            .value(0, 0));
                 }
                 mail = prepare_mail(c, existing.value(0, 0), email, "confirmation");
                 return json::parse(c.exec(user_json_sql("id = $1"), {existing.value(0, 0)}).value(0, 0));
@@ -341,7 +359,13 @@ class Auth {
         std::string email = normalise_email(string_field(body, "email"));
         std::string password = string_field(body, "password");
         if (email.empty() || password.empty()) fail(400, "validation_failed", "missing email or phone");
-        limit("signin", email, s_.rate_per_email);
+        auto& throttle = ctx_.sign_ins();
+        if (throttle.refused(email, req_.peer, SignInThrottle::Clock::now()))
+            fail(429, "over_request_rate_limit", "Request rate limit reached");
+        auto wrong = [&] {
+            throttle.failed(email, req_.peer, SignInThrottle::Clock::now());
+            fail(400, "invalid_credentials", "Invalid login credentials");
+        };
         auto found = as_auth_admin([&](db::Connection& c, bool&) {
             return c.exec("select id, coalesce(encrypted_password, ''), email_confirmed_at is not null, "
                           "coalesce(banned_until > now(), false) from auth.users where email = $1",
@@ -349,10 +373,10 @@ class Auth {
         });
         if (found.rows() == 0) {
             verify_dummy(password);
-            fail(400, "invalid_credentials", "Invalid login credentials");
+            wrong();
         }
-        if (!verify_password(found.value(0, 1), password))
-            fail(400, "invalid_credentials", "Invalid login credentials");
+        if (!verify_password(found.value(0, 1), password)) wrong();
+        throttle.succeeded(email, req_.peer);
         if (found.value(0, 2) != "t") fail(400, "email_not_confirmed", "Email not confirmed");
         if (found.value(0, 3) == "t") fail(400, "user_banned", "User is banned");
         std::string id = found.value(0, 0);
@@ -379,13 +403,11 @@ class Auth {
             std::string session = rt.value(0, 0), user_id = rt.value(0, 1);
             std::string parent = hash;
             if (rt.value(0, 2) == "t") {
-                auto active = c.exec("select token_hash, parent_hash from auth.refresh_tokens where "
+                auto active = c.exec("select token_hash from auth.refresh_tokens where "
                                      "session_id = $1 and not revoked "
                                      "order by id desc limit 1 for update",
                                      {session});
-                bool parent_of_active = active.rows() > 0 && active.value(0, 1) == hash;
-                bool recent = rt.value(0, 3) == "t" && active.rows() > 0;
-                if (!parent_of_active && !recent) {
+                if (refresh_rule(true, rt.value(0, 3) == "t", active.rows() > 0) == Refresh::RevokeFamily) {
                     c.exec("update auth.refresh_tokens set revoked = true, updated_at = now() where "
                            "session_id = $1",
                            {session});
@@ -456,8 +478,8 @@ class Auth {
             // E-mail changes need a confirmation round trip this server does not offer.
             fail(422, "email_change_not_supported", "Email changes are not supported by this server");
         }
-        std::string hash;
         if (!password.empty()) check_password(password);
+        if (body.contains("data") && body["data"].is_object()) check_metadata(body["data"]);
         json user = as_auth_admin([&](db::Connection& c, bool&) {
             json u = current_user(c, claims);
             std::string id = u["id"];
@@ -518,6 +540,7 @@ class Auth {
         if (email.empty()) fail(400, "validation_failed", "Password recovery requires an email");
         if (!valid_email(email))
             fail(400, "validation_failed", "Unable to validate email address: invalid format");
+        mail_interval(email);
         auto mail = as_auth_admin([&](db::Connection& c, bool&) -> std::optional<PendingMail> {
             auto u = c.exec("select id from auth.users where email = $1 for update", {email});
             if (u.rows() == 0) return std::nullopt; // same answer for unknown addresses
@@ -537,6 +560,7 @@ class Auth {
                  "Missing one of these types: signup, email_change, sms, phone_change");
         if (!valid_email(email))
             fail(400, "validation_failed", "Unable to validate email address: invalid format");
+        mail_interval(email);
         auto mail = as_auth_admin([&](db::Connection& c, bool&) -> std::optional<PendingMail> {
             auto u =
                 c.exec("select id from auth.users where email = $1 and email_confirmed_at is null for update",
@@ -643,8 +667,42 @@ Response handle(const Request& req, api::Context& ctx, std::string_view sub) {
         return auth_error(e);
     } catch (const db::PgError& e) {
         log::line("auth: database error " + e.sqlstate + ": " + e.message);
+        // Unreachable database: temporary, as REST says too.
+        if (e.connection_lost || e.sqlstate.rfind("08", 0) == 0)
+            return auth_error({503, "unexpected_failure", "Database unavailable, try again in a moment"});
         return auth_error({500, "unexpected_failure", "Database error"});
+    } catch (const std::exception& e) {
+        log::line(std::string("auth: ") + e.what());
+        return auth_error({500, "unexpected_failure", "Unexpected failure"});
     }
+}
+
+std::optional<Response> answer_now(const Request& req, api::Context& ctx, std::string_view sub) {
+    const auto& s = ctx.settings();
+    if (sub == "health" && (req.method == "GET" || req.method == "HEAD"))
+        return auth_json(200, {{"version", "v2.170.0"},
+                               {"name", "GoTrue"},
+                               {"description", "GoTrue is a user registration and authentication API"}});
+    if (sub == "settings" && req.method == "GET")
+        return auth_json(200, {{"external", {{"email", true}, {"phone", false}}},
+                               {"disable_signup", !s.signups_enabled},
+                               {"mailer_autoconfirm", !s.email_confirmation},
+                               {"phone_autoconfirm", false},
+                               {"sms_provider", ""}});
+    return std::nullopt;
+}
+
+bool hashes_password(const Request& req, std::string_view sub) {
+    return (sub == "signup" && req.method == "POST") || (sub == "user" && req.method == "PUT") ||
+           (sub == "token" && req.method == "POST" && req.param("grant_type") == "password");
+}
+
+std::chrono::milliseconds sign_in_delay(const Request& req, api::Context& ctx, std::string_view sub) {
+    if (sub != "token" || req.param("grant_type") != "password" || !http::json_depth_within(req.body))
+        return std::chrono::milliseconds(0);
+    auto body = json::parse(req.body, nullptr, false);
+    if (!body.is_object()) return std::chrono::milliseconds(0);
+    return ctx.sign_ins().delay(normalise_email(string_field(body, "email")), SignInThrottle::Clock::now());
 }
 
 } // namespace kelvora::auth

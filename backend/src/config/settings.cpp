@@ -1,5 +1,6 @@
 #include "config/settings.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -102,6 +103,12 @@ Settings from_environment() {
     std::string origins = env("KELVORA_CORS_ORIGINS", "");
     if (!origins.empty()) s.cors_origins = split_list(origins);
     s.db_pool_size = static_cast<size_t>(env_long("KELVORA_DB_POOL_SIZE", 10, 1, 100));
+    s.per_caller_requests = static_cast<size_t>(
+        env_long("KELVORA_PER_CALLER_REQUESTS", static_cast<long>(std::min<size_t>(4, s.db_pool_size)), 1,
+                 static_cast<long>(s.db_pool_size)));
+    s.password_threads = static_cast<size_t>(env_long("KELVORA_PASSWORD_THREADS", 2, 1, 32));
+    s.password_queue = static_cast<size_t>(env_long("KELVORA_PASSWORD_QUEUE", 32, 1, 10000));
+    s.max_connections = static_cast<size_t>(env_long("KELVORA_MAX_CONNECTIONS", 512, 4, 100000));
     s.statement_timeout_ms = env_long("KELVORA_STATEMENT_TIMEOUT_MS", 8000, 100, 600000);
     return s;
 }

@@ -23,7 +23,8 @@ struct Settings {
     long email_interval_seconds = 60; // one mail per address per interval
     long rate_window_seconds = 300;
     long rate_per_address = 600; // auth requests per client address per window
-    long rate_per_email = 30;    // sign-ins and code checks per e-mail per window
+    long rate_per_email =
+        30; // failed sign-ins per e-mail and address, and code checks per e-mail, per window
     long refresh_reuse_seconds = 10;
     std::string mail_dir; // the outbox (.eml files) when no SMTP server is set
     std::string mail_from = "Kelvora <nao-responda@kelvora.local>";
@@ -33,7 +34,11 @@ struct Settings {
     size_t storage_max_bytes = 10 * 1024 * 1024;
     std::vector<std::string> cors_origins{"kelvora://app", "http://127.0.0.1:5173", "http://localhost:5173"};
     std::vector<std::string> schemas{"public"};
-    size_t db_pool_size = 10;
+    size_t db_pool_size = 10;       // request threads, each with its connection
+    size_t per_caller_requests = 4; // of those, at most this many for one user (or address) at once
+    size_t password_threads = 2;    // password hashing, apart (with a connection each)
+    size_t password_queue = 32;     // sign-ins waiting for those; more are told to try again
+    size_t max_connections = 512;   // open sockets; idle keep-alive ones are closed first
     long statement_timeout_ms = 8000;
 };
 

@@ -4,6 +4,7 @@
 #include "rest/grammar.hpp"
 #include "rest/plan.hpp"
 #include "rest/prefer.hpp"
+#include "rest/range.hpp"
 #include "rest/sql.hpp"
 
 #include <algorithm>
@@ -27,7 +28,9 @@ struct Outcome {
     std::optional<long> total;
 };
 
-Query parse_or_fail(const std::vector<std::pair<std::string, std::string>>& params) {
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+Query parse_or_fail(const Params& params) {
     auto q = parse_query(params);
     if (auto* e = std::get_if<ParseError>(&q))
         fail(400, "PGRST100", e->message, e->details.empty() ? json(nullptr) : json(e->details));
@@ -91,8 +94,25 @@ std::string content_range(long offset, const Outcome& o) {
     return std::to_string(offset) + "-" + std::to_string(offset + o.rows - 1) + "/" + total;
 }
 
+// The Range header narrows the query's own limit/offset, as PostgREST does.
+void apply_range_header(const Request& req, Query& q) {
+    auto* h = req.header("range");
+    auto* unit = req.header("range-unit");
+    if (!h || (unit && *unit != "items")) return;
+    auto header = parse_range_header(*h);
+    if (!header) return;
+    RowWindow own;
+    std::erase_if(q.limit, [&](auto& l) { return l.first.empty() && (own.limit = l.second, true); });
+    std::erase_if(q.offset, [&](auto& o) { return o.first.empty() && (own.offset = o.second, true); });
+    auto rows = intersect(*header, own);
+    if (!rows) fail(416, "PGRST103", "Requested range not satisfiable");
+    q.offset.push_back({{}, rows->offset});
+    if (rows->limit) q.limit.push_back({{}, *rows->limit});
+}
+
 Response read(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
-              const Table& t, const Query& q, bool singular, const Preferences& pref) {
+              const Table& t, Query q, bool singular, const Preferences& pref) {
+    apply_range_header(req, q);
     auto plan = plan_read(cache, t, q);
     auto o = run(ctx, caller, req, true,
                  read_sql(plan, singular ? Shape::Object : Shape::Array, pref.count_exact), singular);
@@ -118,7 +138,8 @@ Response write_response(int status, const Outcome& o, bool singular, const Prefe
 Response insert(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
                 const Table& t, const Query& q, bool singular, const Preferences& pref) {
     json body = parse_body(req);
-    if (body.is_object()) body = json::array({body});
+    bool one_row = body.is_object();
+    if (one_row) body = json::array({body});
     if (!body.is_array()) fail(400, "PGRST102", "Empty or invalid json");
     for (auto& row : body)
         if (!row.is_object()) fail(400, "PGRST102", "Empty or invalid json");
@@ -148,15 +169,16 @@ Response insert(api::Context& ctx, const api::Caller& caller, const Request& req
         for (auto& [keys, rows] : groups)
             batch.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
     } else {
-        batch.groups.push_back({columns, body.dump(-1, ' ', false, json::error_handler_t::replace)});
+        // The body as sent: re-serialising could only lose digits of large numbers.
+        batch.groups.push_back({columns, one_row ? "[" + req.body + "]" : req.body});
     }
     batch.on_conflict = q.on_conflict;
     if (batch.on_conflict)
         for (auto& c : *batch.on_conflict)
             check_payload_column(t, c);
     batch.resolution = pref.resolution == Preferences::Resolution::Merge    ? InsertBatch::Resolution::Merge
-                      : pref.resolution == Preferences::Resolution::Ignore ? InsertBatch::Resolution::Ignore
-                                                                           : InsertBatch::Resolution::Error;
+                       : pref.resolution == Preferences::Resolution::Ignore ? InsertBatch::Resolution::Ignore
+                                                                            : InsertBatch::Resolution::Error;
     auto plan = plan_read(cache, t, q);
     WriteOptions opts{pref.ret == Preferences::Return::Representation,
                       singular ? Shape::Object : Shape::Array};
@@ -180,9 +202,7 @@ Response update(api::Context& ctx, const api::Caller& caller, const Request& req
     }
     WriteOptions opts{pref.ret == Preferences::Return::Representation,
                       singular ? Shape::Object : Shape::Array};
-    auto o = run(ctx, caller, req, false,
-                 update_sql(plan, columns, body.dump(-1, ' ', false, json::error_handler_t::replace), opts),
-                 singular);
+    auto o = run(ctx, caller, req, false, update_sql(plan, columns, req.body, opts), singular);
     return write_response(200, o, singular, pref);
 }
 
@@ -195,8 +215,9 @@ Response remove(api::Context& ctx, const api::Caller& caller, const Request& req
     return write_response(200, o, singular, pref);
 }
 
-Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
-             const std::string& schema, const std::string& name, bool singular, const Preferences& pref) {
+Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, const Params& query,
+             const SchemaCache& cache, const std::string& schema, const std::string& name, bool singular,
+             const Preferences& pref) {
     bool get = req.method == "GET" || req.method == "HEAD";
     json args = json::object();
     std::vector<std::pair<std::string, std::string>> rest;
@@ -207,14 +228,14 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
         for (auto it = from; it != to; ++it)
             for (auto& p : it->second.params)
                 param_names.insert(p.name);
-        for (auto& [k, v] : req.query) {
+        for (auto& [k, v] : query) {
             if (param_names.count(k))
                 args[k] = v;
             else
                 rest.emplace_back(k, v);
         }
     } else {
-        rest = req.query;
+        rest = query;
         if (!req.body.empty()) args = parse_body(req);
         if (!args.is_object()) fail(400, "PGRST102", "Empty or invalid json");
     }
@@ -230,7 +251,9 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
     else if (!q.filters.empty() || !q.logic.empty() || !q.order.empty())
         fail(400, "PGRST100", "\"failed to parse filter\"",
              "filters apply only to functions that return rows");
-    Sql sql = rpc_sql(f, arg_names, args.dump(-1, ' ', false, json::error_handler_t::replace),
+    Sql sql = rpc_sql(f, arg_names,
+                      get || req.body.empty() ? args.dump(-1, ' ', false, json::error_handler_t::replace)
+                                              : req.body,
                       plan ? &*plan : nullptr, singular ? Shape::Object : Shape::Array, pref.count_exact);
     auto o = run(ctx, caller, req, get || f.read_only, sql, singular && f.returns_set);
     if (f.returns_set) check_singular(o, singular);
@@ -247,7 +270,8 @@ Response api_error(const ApiError& e) {
 // A database error as PostgREST answers it (its status table, 401 with WWW-Authenticate for anon).
 Response database_error(const db::PgError& e, bool anon) {
     if (e.connection_lost) {
-        ApiError err{503, "PGRST001", "Database client error. Retrying the connection.", e.message, nullptr};
+        // libpq's text names the socket or host: not for callers.
+        ApiError err{503, "PGRST001", "Database client error. Retrying the connection.", nullptr, nullptr};
         return api_error(err);
     }
     ApiError err{api::status_for_sqlstate(e.sqlstate, e.message, anon), e.sqlstate, e.message,
@@ -267,15 +291,19 @@ Response handle(const Request& req, api::Context& ctx, const api::Caller& caller
         std::string accept = req.header("accept") ? *req.header("accept") : "";
         bool singular = accept.find(kObjectType) != std::string::npos;
         Preferences pref = parse_prefer(req.header("prefer") ? *req.header("prefer") : "");
+        // supabase clients may put the key in the query string; it is not a filter.
+        Params query;
+        for (auto& kv : req.query)
+            if (kv.first != "apikey") query.push_back(kv);
         if (sub.rfind("rpc/", 0) == 0) {
             if (req.method != "GET" && req.method != "HEAD" && req.method != "POST")
                 fail(405, "PGRST117", "Unsupported HTTP method: " + req.method);
-            return rpc(ctx, caller, req, *cache, schema, std::string(sub.substr(4)), singular, pref);
+            return rpc(ctx, caller, req, query, *cache, schema, std::string(sub.substr(4)), singular, pref);
         }
         if (sub.empty() || sub.find('/') != std::string_view::npos)
             fail(404, "PGRST125", "Invalid path specified in request URL");
         const Table& t = find_table(*cache, schema, std::string(sub));
-        Query q = parse_or_fail(req.query);
+        Query q = parse_or_fail(query);
         if (req.method == "GET" || req.method == "HEAD")
             return read(ctx, caller, req, *cache, t, q, singular, pref);
         if (req.method == "POST") return insert(ctx, caller, req, *cache, t, q, singular, pref);

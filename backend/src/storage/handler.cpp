@@ -4,11 +4,13 @@
 #include "api/transaction.hpp"
 #include "auth/jwt.hpp"
 #include "auth/password.hpp"
+#include "http/json_depth.hpp"
 #include "http/multipart.hpp"
 #include "http/url.hpp"
 #include "log.hpp"
 #include "storage/object_name.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -62,13 +64,43 @@ std::string url_key(const config::Settings& s) {
     if (e.sqlstate == "42501") fail("403", "AccessDenied", "Unauthorized", e.message);
     if (e.sqlstate == "23503") fail("404", "NoSuchBucket", "Bucket not found", "Bucket not found");
     log::line("storage: database error " + e.sqlstate + ": " + e.message);
+    // Unreachable database: temporary, as REST says too.
+    if (e.connection_lost || e.sqlstate.rfind("08", 0) == 0)
+        fail("503", "DatabaseError", "Service Unavailable", "Database unavailable, try again in a moment",
+             503);
     fail("500", "DatabaseError", "internal", "Database error", 500);
+}
+
+// The Cache-Control an upload may set: "max-age=<seconds>" (what supabase-js sends) or "no-cache".
+// Anything else, and any value stored before this check, is served as "no-cache".
+std::string cache_control_of(std::string_view asked) {
+    if (asked == "no-cache") return "no-cache";
+    std::string_view digits = asked.rfind("max-age=", 0) == 0 ? asked.substr(8) : asked;
+    if (digits.empty() || digits.size() > 10) return "no-cache";
+    for (char c : digits)
+        if (c < '0' || c > '9') return "no-cache";
+    return "max-age=" + std::string(digits);
+}
+
+// Types a browser would run or render as a document: served only as downloads, never inline.
+bool active_content(std::string_view mime) {
+    std::string m;
+    for (char c : mime.substr(0, mime.find(';')))
+        if (c != ' ') m.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return m.empty() || m == "text/html" || m == "application/xhtml+xml" || m == "image/svg+xml" ||
+           m == "text/xml" || m == "application/xml" || m.find("javascript") != std::string::npos ||
+           m.ends_with("+xml");
+}
+
+// The file of an object's bytes: its version, or its id for objects stored before versions.
+std::string file_of(const std::string& id, const std::optional<std::string>& version) {
+    return version ? *version : id;
 }
 
 // The stored object for a download: id (its file), metadata and its Last-Modified text.
 constexpr const char* kObjectRow =
     "select id::text, coalesce(metadata, '{}')::text, to_char(updated_at at time zone 'UTC', "
-    "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') from storage.objects where bucket_id = $1 and name = $2";
+    "'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"'), version from storage.objects where bucket_id = $1 and name = $2";
 
 struct Target {
     std::string bucket, name;
@@ -128,6 +160,8 @@ class Storage {
     }
 
     json body_json() {
+        if (!http::json_depth_within(req_.body))
+            fail("400", "InvalidRequest", "Invalid Input", "The request body nests too deeply");
         auto j = json::parse(req_.body.empty() ? "{}" : req_.body, nullptr, false);
         if (!j.is_object())
             fail("400", "InvalidRequest", "Invalid Input", "The request body must be a JSON object");
@@ -167,7 +201,7 @@ class Storage {
                 if (p.filename || p.name.empty())
                     file = file ? file : &p;
                 else if (p.name == "cacheControl")
-                    cache_control = "max-age=" + std::string(p.data);
+                    cache_control = cache_control_of(p.data);
                 else if (p.name == "contentType")
                     field_type = std::string(p.data);
             }
@@ -176,11 +210,11 @@ class Storage {
             mime = !field_type.empty()           ? field_type
                    : !file->content_type.empty() ? file->content_type
                                                  : "application/octet-stream";
-        } else if (cache_control.rfind("max-age=", 0) != 0 && cache_control != "no-cache") {
-            cache_control = "no-cache";
+        } else {
+            cache_control = cache_control_of(cache_control);
         }
         for (auto& c : mime)
-            if (c == '\r' || c == '\n') c = ' ';
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
         auto limit = as_admin([&](db::Connection& c, bool&) {
             auto b = c.exec("select file_size_limit from storage.buckets where id = $1", {t.bucket});
             if (b.rows() == 0) fail("404", "NoSuchBucket", "Bucket not found", "Bucket not found");
@@ -196,38 +230,64 @@ class Storage {
         std::string etag = "\"" + auth::sha256_hex(std::string(data)).substr(0, 32) + "\"";
         json meta{{"mimetype", mime}, {"size", data.size()},          {"cacheControl", cache_control},
                   {"eTag", etag},     {"contentLength", data.size()}, {"httpStatusCode", 200}};
-        fs::path tmp = fs::path(s_.storage_dir) / ("upload-" + auth::random_token(12) + ".tmp");
+        // The bytes go under a version of their own before the row names it: the row and the bytes
+        // it points at change together, whichever of two concurrent uploads commits last.
+        std::string version = "v-" + auth::random_token(18);
+        fs::path file = fs::path(s_.storage_dir) / version;
         {
+            fs::path tmp = fs::path(s_.storage_dir) / (version + ".tmp");
             std::ofstream out(tmp, std::ios::binary);
             out.write(data.data(), static_cast<std::streamsize>(data.size()));
-            if (!out) {
-                std::error_code ec;
+            out.close();
+            std::error_code ec;
+            if (!out || (fs::rename(tmp, file, ec), ec)) {
                 fs::remove(tmp, ec);
                 fail("500", "InternalError", "internal", "Could not store the object", 500);
             }
         }
-        std::string id;
+        std::optional<std::string> owner;
+        if (who.claims.contains("sub") && who.claims["sub"].is_string())
+            owner = who.claims["sub"].get<std::string>();
+        std::pair<std::string, std::optional<std::string>> stored; // id, the replaced bytes' file
         try {
-            // The row decides access (policies); the bytes move into place only once it is committed.
-            id = as(who, [&](db::Connection& c, bool&) {
-                std::string sql = "insert into storage.objects (bucket_id, name, owner, metadata) values "
-                                  "($1, $2, $3::uuid, $4::jsonb)";
-                if (upsert)
-                    sql += " on conflict (bucket_id, name) do update set owner = excluded.owner, metadata = "
-                           "excluded.metadata, updated_at = now()";
-                sql += " returning id";
-                std::optional<std::string> owner;
-                if (who.claims.contains("sub") && who.claims["sub"].is_string())
-                    owner = who.claims["sub"].get<std::string>();
-                return c.exec(sql, {t.bucket, t.name, owner, meta.dump()}).value(0, 0);
-            });
+            // The row decides access (policies).
+            stored =
+                as(who, [&](db::Connection& c, bool&) -> std::pair<std::string, std::optional<std::string>> {
+                    db::Params row{t.bucket, t.name, owner, meta.dump(), version};
+                    while (true) {
+                        if (upsert) {
+                            auto old =
+                                c.exec("select id::text, version from storage.objects where bucket_id = $1 "
+                                       "and name = $2 for update",
+                                       {t.bucket, t.name});
+                            if (old.rows() > 0) {
+                                c.exec("update storage.objects set owner = $3::uuid, metadata = $4::jsonb, "
+                                       "version = $5, "
+                                       "updated_at = now() where bucket_id = $1 and name = $2",
+                                       row);
+                                return {old.value(0, 0), file_of(old.value(0, 0), old.opt(0, 1))};
+                            }
+                        }
+                        auto made = c.exec(
+                            "insert into storage.objects (bucket_id, name, owner, metadata, version) "
+                            "values ($1, $2, $3::uuid, $4::jsonb, $5) " +
+                                std::string(upsert ? "on conflict (bucket_id, name) do nothing " : "") +
+                                "returning id::text",
+                            row);
+                        if (made.rows() > 0) return {made.value(0, 0), std::nullopt};
+                        // An upsert lost the race to a concurrent first upload of the name: now it exists.
+                    }
+                });
         } catch (...) {
             std::error_code ec;
-            fs::remove(tmp, ec);
+            fs::remove(file, ec);
             throw;
         }
-        fs::rename(tmp, fs::path(s_.storage_dir) / id);
-        return Response::json(200, json{{"Id", id}, {"Key", t.bucket + "/" + t.name}}.dump());
+        if (stored.second) {
+            std::error_code ec;
+            fs::remove(fs::path(s_.storage_dir) / *stored.second, ec);
+        }
+        return Response::json(200, json{{"Id", stored.first}, {"Key", t.bucket + "/" + t.name}}.dump());
     }
 
     Response sign_one(const Target& t) {
@@ -247,12 +307,16 @@ class Storage {
         if (!body.contains("paths") || !body["paths"].is_array())
             fail("400", "InvalidRequest", "Invalid Input", "paths must be a list of object names");
         std::vector<std::string> names;
+        // Names the database could not even hold (bad UTF-8, control characters) are simply not there.
         for (auto& p : body["paths"])
             names.push_back(p.is_string() ? p.get<std::string>() : std::string());
+        std::vector<std::string> askable;
+        for (auto& n : names)
+            if (valid_object_name(n)) askable.push_back(n);
         auto visible = as(caller(), [&](db::Connection& c, bool&) {
             auto r = c.exec("select name from storage.objects where bucket_id = $1 and name = any(select "
                             "json_array_elements_text($2::json))",
-                            {bucket, json(names).dump()});
+                            {bucket, json(askable).dump()});
             std::set<std::string> out;
             for (int i = 0; i < r.rows(); ++i)
                 out.insert(r.value(i, 0));
@@ -277,12 +341,14 @@ class Storage {
             fail("400", "InvalidRequest", "Invalid Input", "prefixes must be a list of object names");
         std::vector<std::string> names;
         for (auto& p : body["prefixes"])
-            if (p.is_string()) names.push_back(p.get<std::string>());
+            if (p.is_string() && valid_object_name(p.get<std::string>()))
+                names.push_back(p.get<std::string>());
         auto deleted = as(caller(), [&](db::Connection& c, bool&) {
             auto r = c.exec(
                 "delete from storage.objects o where bucket_id = $1 and name = any(select "
                 "json_array_elements_text($2::json)) "
-                "returning o.id::text, json_build_object('name', o.name, 'bucket_id', o.bucket_id, 'owner', "
+                "returning coalesce(o.version, o.id::text), json_build_object('name', o.name, 'bucket_id', "
+                "o.bucket_id, 'owner', "
                 "o.owner, "
                 "'owner_id', o.owner, 'version', null, 'id', o.id, 'created_at', o.created_at, 'updated_at', "
                 "o.updated_at, "
@@ -316,26 +382,46 @@ class Storage {
             fail("400", "InvalidSignature", "InvalidSignature", "Invalid signature");
         long exp = claims.value("exp", 0L);
         // The token is the authority here: the row is read without the caller's policies.
-        auto row = as_admin([&](db::Connection& c, bool&) { return c.exec(kObjectRow, {t.bucket, t.name}); });
-        if (row.rows() == 0) not_found();
-        return serve(row.value(0, 0), json::parse(row.value(0, 1)), row.value(0, 2), exp, t.name);
+        return serve(
+            [&] {
+                return as_admin([&](db::Connection& c, bool&) {
+                    return c.exec(kObjectRow, {t.bucket, t.name});
+                });
+            },
+            exp, t.name);
     }
 
     Response download_as_caller(const Target& t) {
-        auto row = as(caller(), [&](db::Connection& c, bool&) {
-            return c.exec(kObjectRow, {t.bucket, t.name});
-        });
-        if (row.rows() == 0) not_found();
-        return serve(row.value(0, 0), json::parse(row.value(0, 1)), row.value(0, 2), 0, t.name);
+        api::Caller who = caller();
+        return serve(
+            [&] {
+                return as(who, [&](db::Connection& c, bool&) {
+                    return c.exec(kObjectRow, {t.bucket, t.name});
+                });
+            },
+            0, t.name);
     }
 
-    Response serve(const std::string& id, const json& meta, const std::string& modified, long exp,
-                   const std::string& name) {
-        std::ifstream in(fs::path(s_.storage_dir) / id, std::ios::binary);
-        if (!in) not_found();
-        std::stringstream buf;
-        buf << in.rdbuf();
-        std::string bytes = buf.str();
+    // `read_row` gives the object's row; its bytes are read after it. A concurrent upload may replace
+    // them in between (the old version's file goes): the row is then read once more.
+    template <class ReadRow> Response serve(ReadRow read_row, long exp, const std::string& name) {
+        for (int attempt = 0;; ++attempt) {
+            auto row = read_row();
+            if (row.rows() == 0) not_found();
+            std::ifstream in(fs::path(s_.storage_dir) / file_of(row.value(0, 0), row.opt(0, 3)),
+                             std::ios::binary);
+            if (!in) {
+                if (attempt == 0) continue;
+                not_found();
+            }
+            std::stringstream buf;
+            buf << in.rdbuf();
+            return respond(buf.str(), json::parse(row.value(0, 1)), row.value(0, 2), exp, name);
+        }
+    }
+
+    Response respond(std::string bytes, const json& meta, const std::string& modified, long exp,
+                     const std::string& name) {
         Response r;
         r.status = 200;
         size_t from = 0, to = bytes.empty() ? 0 : bytes.size() - 1;
@@ -343,10 +429,19 @@ class Storage {
             unsigned long long a = 0, b = 0;
             std::string ranges = range->substr(6);
             bool ok = false;
-            if (std::sscanf(ranges.c_str(), "%llu-%llu", &a, &b) == 2)
+            // sscanf's %llu would take "-2" as a huge number: a suffix range is read first.
+            if (ranges.rfind('-', 0) == 0) {
+                if (ranges.size() < 2 || !std::isdigit(static_cast<unsigned char>(ranges[1]))) ranges.clear();
+                if (std::sscanf(ranges.c_str(), "-%llu", &b) == 1 && b > 0) {
+                    // The last b bytes.
+                    a = b >= bytes.size() ? 0 : bytes.size() - b;
+                    b = bytes.size() - 1, ok = true;
+                }
+            } else if (std::sscanf(ranges.c_str(), "%llu-%llu", &a, &b) == 2) {
                 ok = a <= b;
-            else if (std::sscanf(ranges.c_str(), "%llu-", &a) == 1)
+            } else if (std::sscanf(ranges.c_str(), "%llu-", &a) == 1) {
                 b = bytes.size() - 1, ok = true;
+            }
             if (!ok || a >= bytes.size()) {
                 auto bad = Response::empty(416);
                 bad.set("Content-Range", "bytes */" + std::to_string(bytes.size()));
@@ -359,8 +454,10 @@ class Storage {
                                        std::to_string(bytes.size()));
             bytes = bytes.substr(from, to - from + 1);
         }
-        r.set("Content-Type", meta.value("mimetype", std::string("application/octet-stream")));
-        r.set("Cache-Control", meta.value("cacheControl", std::string("no-cache")));
+        std::string mime = meta.value("mimetype", std::string("application/octet-stream"));
+        r.set("Content-Type", mime);
+        r.set("Cache-Control", cache_control_of(meta.value("cacheControl", std::string("no-cache"))));
+        r.set("X-Content-Type-Options", "nosniff");
         r.set("ETag", meta.value("eTag", std::string("\"\"")));
         r.set("Last-Modified", modified);
         r.set("Accept-Ranges", "bytes");
@@ -372,7 +469,13 @@ class Storage {
             std::strftime(when, sizeof when, "%a, %d %b %Y %H:%M:%S GMT", &tm);
             r.set("Expires", when);
         }
-        if (auto d = req_.param("download")) {
+        auto d = req_.param("download");
+        // An uploaded page or drawing must never run as this server's own content.
+        if (active_content(mime)) {
+            r.set("Content-Security-Policy", "sandbox");
+            if (!d) d = "";
+        }
+        if (d) {
             std::string file = d->empty() ? name.substr(name.rfind('/') + 1) : *d;
             std::string enc = http::percent_encode(file, false);
             r.set("Content-Disposition", "attachment; filename=" + enc + "; filename*=UTF-8''" + enc);
@@ -394,6 +497,10 @@ Response handle(const Request& req, api::Context& ctx, std::string_view sub) {
     } catch (const StorageError& e) {
         return error_response(e);
     }
+}
+
+bool is_signed_download(const Request& req, std::string_view sub) {
+    return (req.method == "GET" || req.method == "HEAD") && sub.rfind("object/sign/", 0) == 0;
 }
 
 } // namespace kelvora::storage

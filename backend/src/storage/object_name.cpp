@@ -5,14 +5,35 @@
 namespace kelvora::storage {
 
 namespace {
+// Strict UTF-8 as PostgreSQL takes it: no overlong forms, no surrogates (U+D800..U+DFFF), nothing
+// above U+10FFFF.
 bool valid_utf8(std::string_view s) {
     size_t i = 0;
+    auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-        if (n == 9 || (n == 1 && c < 0xC2) || i + n >= s.size() + (n ? 0 : 1)) return false;
-        for (size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        unsigned char c = at(i);
+        size_t n;
+        unsigned char lo = 0x80, hi = 0xBF; // bounds of the second byte
+        if (c < 0x80) {
+            n = 0;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + n >= s.size() && n > 0) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            unsigned char b = at(i + k);
+            if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) return false;
+        }
         i += n + 1;
     }
     return true;

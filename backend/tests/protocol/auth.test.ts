@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { AuthWeakPasswordError } from '@supabase/supabase-js';
-import { bruto, cliente, codigoDe, emailNovo, esperar, logDoServidor, mensagens, obter, SENHA, usuarioNovo, url, KEY } from './helpers';
+import { bruto, cliente, codigoDe, emailNovo, esperar, logDoServidor, mensagens, obter, psql, SENHA, usuarioNovo, url, KEY } from './helpers';
 
 const eventos = (c: ReturnType<typeof cliente>) => {
   const lista: string[] = [];
@@ -72,7 +72,8 @@ describe('sign-up and sign-in (confirmation off)', () => {
 });
 
 describe('refresh tokens', () => {
-  it('rotates, lets the parent of the active token through once, and revokes the family on reuse', async () => {
+  it('rotates, and outside the reuse window even the active token\'s parent revokes the family', async () => {
+    // main runs with a reuse window of 0 s: every second presentation is reuse.
     const { c, session } = await usuarioNovo();
     const ev = eventos(c);
     const r1 = await c.auth.refreshSession();
@@ -81,18 +82,11 @@ describe('refresh tokens', () => {
     expect(t1).not.toBe(session.refresh_token);
     await esperar(() => ev.includes('TOKEN_REFRESHED'));
 
-    // The answer with t1 got lost: the original token still works, once, and replaces t1.
-    const again = await refresh(session.refresh_token);
-    expect(again.status).toBe(200);
-    const t2 = (await again.json()).refresh_token;
-    expect(t2).not.toBe(t1);
-
-    // The original is now two generations old: reuse, and the whole family is revoked.
-    const reuse = await refresh(session.refresh_token);
-    expect(reuse.status).toBe(400);
-    expect(await reuse.json()).toMatchObject({ code: 'refresh_token_already_used', msg: 'Invalid Refresh Token: Already Used' });
-    const after = await refresh(t2);
-    expect(after.status).toBe(400);
+    // A stolen parent of the active token is refused, and the active one dies with it.
+    const stolen = await refresh(session.refresh_token);
+    expect(stolen.status).toBe(400);
+    expect(await stolen.json()).toMatchObject({ code: 'refresh_token_already_used', msg: 'Invalid Refresh Token: Already Used' });
+    expect((await refresh(t1)).status).toBe(400);
   });
 
   it('refuses an unknown refresh token', async () => {
@@ -234,19 +228,36 @@ describe('e-mail confirmation on', () => {
     expect(ev).not.toContain('SIGNED_IN');
   });
 
-  it('confirms by the typed code too, and hides a confirmed address on a second sign-up', async () => {
+  it('confirms by the typed code too', async () => {
     const email = emailNovo();
-    const first = await cliente('confirma').auth.signUp({ email, password: SENHA });
+    await cliente('confirma').auth.signUp({ email, password: SENHA });
     const code = codigoDe(await esperar(() => mensagens('confirma', email)[0]));
     const v = await cliente('confirma').auth.verifyOtp({ email, token: code, type: 'signup' });
     expect(v.error).toBeNull();
     expect(v.data.user?.email_confirmed_at).toBeTruthy();
-    const again = await cliente('confirma').auth.signUp({ email, password: 'qualquer-outra' });
-    expect(again.error).toBeNull();
-    expect(again.data.session).toBeNull();
-    expect(again.data.user?.id).not.toBe(first.data.user?.id);
-    expect(again.data.user?.identities).toEqual([]);
   });
+
+  it('answers a sign-up for a confirmed address exactly like one for a new address', async () => {
+    const conhecido = emailNovo();
+    psql('confirma', `insert into auth.users (aud, role, email, email_confirmed_at, created_at) values ('authenticated', 'authenticated', '${conhecido}', now(), now() - interval '1 year')`);
+    const novo = emailNovo();
+    const forma = (u: Record<string, unknown> | null | undefined) =>
+      JSON.stringify(Object.keys(u ?? {}).sort()) + JSON.stringify((u?.identities as unknown[] | undefined)?.length);
+    const a = await cliente('confirma').auth.signUp({ email: conhecido, password: SENHA, options: { data: { nome: 'X' } } });
+    const b = await cliente('confirma').auth.signUp({ email: novo, password: SENHA, options: { data: { nome: 'X' } } });
+    expect(a.error).toBeNull();
+    expect(b.error).toBeNull();
+    expect(a.data.session).toBeNull();
+    expect(forma(a.data.user as never)).toBe(forma(b.data.user as never));
+    expect(a.data.user?.identities).toHaveLength(1);
+    expect(Date.now() - Date.parse(a.data.user!.created_at)).toBeLessThan(3_600_000); // not the account's real age
+    // A second try within the mail interval is refused alike, account or not.
+    const a2 = await cliente('confirma').auth.signUp({ email: conhecido, password: SENHA });
+    const b2 = await cliente('confirma').auth.signUp({ email: novo, password: SENHA });
+    expect(a2.error?.code).toBe('over_email_send_rate_limit');
+    expect(b2.error?.code).toBe('over_email_send_rate_limit');
+  });
+
 });
 
 describe('limits', () => {

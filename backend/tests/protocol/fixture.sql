@@ -73,3 +73,12 @@ begin
   return 1;
 end $$;
 grant execute on function public.p_espera_sinal() to anon, authenticated;
+-- Requests held until the test inserts their key into p_sinal (several at once, each released alone).
+create function public.p_espera_chave(p_chave int) returns int language plpgsql volatile as $$
+begin
+  while not exists (select 1 from public.p_sinal where id = p_chave) loop
+    perform pg_sleep(0.01);
+  end loop;
+  return p_chave;
+end $$;
+grant execute on function public.p_espera_chave(int) to anon, authenticated;

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { randomUUID } from 'node:crypto';
 
 export const KEY = 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
-export const PORTS = { main: 54331, confirma: 54332, limites: 54333, parada: 54334 } as const;
+export const PORTS = { main: 54331, confirma: 54332, limites: 54333, parada: 54334, estreito: 54337 } as const;
 export type Instancia = keyof typeof PORTS;
 
 export const url = (i: Instancia = 'main') => `http://127.0.0.1:${PORTS[i]}`;
@@ -79,7 +79,12 @@ export function pastaDe(i: Instancia, sub: string): string {
 
 /** SQL as the superuser on an instance's database (fixtures, connection kills). */
 export function psql(i: Instancia, sql: string): string {
-  return execFileSync('psql', ['-X', '-q', '-At', '-v', 'ON_ERROR_STOP=1', '-d', `proto_${i}`, '-c', sql], {
+  return psqlEm(`proto_${i}`, sql);
+}
+
+/** SQL as the superuser on any database of the cluster. */
+export function psqlEm(banco: string, sql: string): string {
+  return execFileSync('psql', ['-X', '-q', '-At', '-v', 'ON_ERROR_STOP=1', '-d', banco, '-c', sql], {
     encoding: 'utf8',
   }).trim();
 }

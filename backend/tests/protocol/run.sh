@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Protocol suite: the real supabase-js against our own server instances (ports 54331-54334), each on
+# Protocol suite: the real supabase-js against our own server instances (ports 54331-54334, 54337), each on
 # its own fresh database and with its own outbox and storage folders. JUnit goes to
 # $KELVORA_RESULTS/protocol.xml. KELVORA_SERVER_BIN picks the server binary (default build/backend).
 set -uo pipefail
@@ -50,6 +50,9 @@ instance main 54331 KELVORA_STORAGE_MAX_BYTES=1048576 KELVORA_REFRESH_REUSE=0 ||
 instance confirma 54332 KELVORA_EMAIL_CONFIRMATION=on || ok=0
 instance limites 54333 KELVORA_SIGNUPS=off KELVORA_RATE_PER_EMAIL=3 KELVORA_PASSWORD_MIN_LENGTH=10 || ok=0
 instance parada 54334 KELVORA_STATEMENT_TIMEOUT_MS=4000 || ok=0
+# Small on purpose: two request threads, one per caller, one password thread, a few connections.
+instance estreito 54337 KELVORA_DB_POOL_SIZE=2 KELVORA_PER_CALLER_REQUESTS=1 KELVORA_PASSWORD_THREADS=1 \
+    KELVORA_PASSWORD_QUEUE=2 KELVORA_MAX_CONNECTIONS=12 KELVORA_RATE_PER_EMAIL=3 || ok=0
 if [ $ok = 0 ]; then
     echo '<testsuites><testsuite name="protocol" tests="1" failures="1"><testcase name="servers start"><failure message="a protocol server did not start"/></testcase></testsuite></testsuites>' \
         >"$KELVORA_RESULTS/protocol.xml"

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { readdirSync } from 'node:fs';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { cliente, obter, pastaDe, url, usuarioNovo } from './helpers';
+import { bruto, cliente, obter, pastaDe, url, usuarioNovo } from './helpers';
 
 let c: SupabaseClient;
 let loja = '';
@@ -64,7 +64,7 @@ describe('upload and signed URLs', () => {
     ['a control character', (l: string) => `${l}%2Fa%0Ab.jpg`],
   ])('refuses an object name with %s', async (_caso, path) => {
     const { data } = await c.auth.getSession();
-    const r = await fetch(`${url()}/storage/v1/object/ordem-fotos/${path(loja)}`, {
+    const r = await bruto(`/storage/v1/object/ordem-fotos/${path(loja)}`, {
       method: 'POST',
       headers: { authorization: `Bearer ${data.session!.access_token}`, 'content-type': 'image/jpeg' },
       body: bytes(5),
