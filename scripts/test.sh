@@ -30,6 +30,7 @@ suite cpp ctest --test-dir build --output-on-failure --output-junit "$KELVORA_RE
 suite sql supabase/tests/run.sh
 suite typecheck scripts/typecheck.sh
 suite tipos scripts/tipos-banco.sh --conferir
+suite lint scripts/lint.sh
 suite ui-unit ui/tests/unit.sh
 # Suites that run against the live backend server.
 live=()

@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 
 /** Window-wide signals from the shell to whatever screen is shown; a screen may ignore them. */
 export const EVENTO_ATUALIZAR = 'kelvora:atualizar';
@@ -14,7 +14,10 @@ export function dispararEvento(nome: EventoJanela): void {
 /** Answers a window event while the calling screen is shown. */
 export function useEventoJanela(nome: EventoJanela, aoReceber: () => void): void {
   const atual = useRef(aoReceber);
-  atual.current = aoReceber;
+  // The latest callback, set once React commits: a render may be discarded, so it never writes refs.
+  useLayoutEffect(() => {
+    atual.current = aoReceber;
+  });
   useEffect(() => {
     const ouvinte = () => atual.current();
     window.addEventListener(nome, ouvinte);

@@ -1,12 +1,11 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { EVENTO_ATUALIZAR, useEventoJanela } from '../../core/eventos';
-import { carregarQuadro } from '../api/carregarQuadro';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { mensagemDoErro } from '../../core/erros';
+import { EVENTO_ATUALIZAR, useEventoJanela } from '../../core/eventos';
+import type { StatusOrdem } from '../../core/vocabulario';
+import { carregarQuadro, type OrdemQuadro } from '../api/carregarQuadro';
 import { mudarStatus } from '../api/mudarStatus';
 import { trocarStatus } from '../regras/quadro';
 import { MARCA_DADOS, marcar } from './marcas';
-import type { OrdemQuadro } from '../api/carregarQuadro';
-import type { StatusOrdem } from '../../core/vocabulario';
 
 export interface Quadro {
   ordens: OrdemQuadro[];
@@ -30,7 +29,10 @@ export function useQuadro(): Quadro {
   const gravando = useRef(0); // status writes in flight
   const ativo = useRef(true);
   const ordensRef = useRef(ordens);
-  ordensRef.current = ordens;
+  // Follows the committed list (a render may be discarded); a move also sets it at once.
+  useLayoutEffect(() => {
+    ordensRef.current = ordens;
+  }, [ordens]);
 
   // `manterErro`: the reload right after a refused move keeps the refusal in view; the next one clears it.
   const recarregarCom = useCallback(async (quieto: boolean, manterErro: boolean) => {

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Lint of the page (oxlint with .oxlintrc.json) as a suite, JUnit in $KELVORA_RESULTS/lint.xml:
+#   1. the page itself is clean;
+#   2. the import boundaries hold: each import below, written into a scratch tree beside a copy of the
+#      configuration, is refused or passes as the table says.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+: "${KELVORA_RESULTS:?set KELVORA_RESULTS}"
+xml() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g'; }
+casos=''
+rc=0
+caso() { # NAME FAILURE-TEXT-OR-EMPTY
+    if [ -z "$2" ]; then
+        casos+="<testcase classname=\"lint\" name=\"$1\"/>"
+    else
+        rc=1
+        echo "$2"
+        casos+="<testcase classname=\"lint\" name=\"$1\"><failure>$(printf '%s' "$2" | xml)</failure></testcase>"
+    fi
+}
+
+saida=$(node_modules/.bin/oxlint --deny-warnings ui 2>&1) || true
+if printf '%s' "$saida" | grep -q '^Found 0 warnings and 0 errors'; then caso ui ''; else caso ui "$saida"; fi
+
+# A file in this folder of ui/ | imports this | refused or passes
+fronteiras='
+orders/telas|../../customers/api/listar|refused
+orders|../customers/componentes/Cartao|refused
+customers/telas|../../orders|passes
+customers/telas|../../orders/index|passes
+customers/telas|../../orders/api/carregarQuadro|refused
+orders/api|../../core/backend|passes
+orders/telas|../api/ler|passes
+core/kit|../../orders|refused
+core|../orders/telas/OrdensTela|refused
+core|../telas|refused
+core/kit|../texto|passes
+.|./orders|passes
+.|./orders/telas/OrdensTela|refused
+'
+rascunho=$(mktemp -d)
+trap 'rm -rf "$rascunho"' EXIT
+cp .oxlintrc.json "$rascunho/"
+n=0
+while IFS='|' read -r pasta origem _; do
+    [ -n "$pasta" ] || continue
+    n=$((n + 1))
+    mkdir -p "$rascunho/ui/$pasta"
+    printf "import { x } from '%s';\nexport const y = x;\n" "$origem" >"$rascunho/ui/$pasta/caso$n.tsx"
+done <<<"$fronteiras"
+relatorio=$(cd "$rascunho" && "$root/node_modules/.bin/oxlint" --format unix ui 2>&1)
+erradas=''
+n=0
+while IFS='|' read -r pasta origem esperado; do
+    [ -n "$pasta" ] || continue
+    n=$((n + 1))
+    arquivo=ui/$pasta/caso$n.tsx
+    arquivo=${arquivo/\/.\//\/}
+    if printf '%s\n' "$relatorio" | grep -qF "$arquivo:1:1: '$origem' import is restricted"; then obtido=refused; else obtido=passes; fi
+    [ "$obtido" = "$esperado" ] || erradas+="$arquivo importing '$origem' $obtido, expected $esperado"$'\n'
+done <<<"$fronteiras"
+caso 'import boundaries' "$erradas"
+
+printf '<?xml version="1.0"?><testsuites><testsuite name="lint">%s</testsuite></testsuites>\n' "$casos" \
+    >"$KELVORA_RESULTS/lint.xml"
+exit $rc
