@@ -1,6 +1,6 @@
 import { backend } from '../../core/backend';
-import { ordemCriada, type OrdemCriada } from './criarOrdem';
 import { comoErro } from '../../core/erros';
+import { ordemCriada, type OrdemCriada } from './criarOrdem';
 
 export async function abrirGarantia(ordemOrigem: string, defeito: string): Promise<OrdemCriada> {
   const { data, error } = await backend.rpc('abrir_garantia', {

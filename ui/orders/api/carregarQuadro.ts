@@ -1,8 +1,8 @@
 import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
+import { dados } from '../../core/erros';
 import { corteDoQuadro } from '../regras/quadro';
 import { STATUS_QUADRO } from '../vocabulario';
-import { dados } from '../../core/erros';
 
 /** What the board, the list and the dashboard show of an order; its row type follows from it. */
 export const COLUNAS_QUADRO = `

@@ -1,9 +1,8 @@
 import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
-import { exigirAlteracao } from '../../core/erros';
+import { dados, exigirAlteracao } from '../../core/erros';
 import { soDigitos } from '../../core/formatacao';
 import { textoBuscaCliente } from '../regras/novaOs';
-import { dados } from '../../core/erros';
 
 const consultaClientes = () => backend.from('clientes').select('id, nome, telefone, cpf');
 

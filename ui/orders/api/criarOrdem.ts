@@ -1,6 +1,6 @@
 import { backend } from '../../core/backend';
-import { lerClienteExistente, type ParametrosCriarOrdem } from '../regras/novaOs';
 import { comoErro } from '../../core/erros';
+import { lerClienteExistente, type ParametrosCriarOrdem } from '../regras/novaOs';
 
 export interface OrdemCriada {
   ordem_id: string;

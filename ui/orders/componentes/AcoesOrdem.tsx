@@ -1,9 +1,9 @@
 import { memo } from 'react';
 import { ChevronRight, MessageCircle } from 'lucide-react';
 import { aoClicarExterno } from '../../core/host';
-import { SeletorStatus } from './SeletorStatus';
-import type { OrdemQuadro } from '../api/carregarQuadro';
 import type { StatusOrdem } from '../../core/vocabulario';
+import type { OrdemQuadro } from '../api/carregarQuadro';
+import { SeletorStatus } from './SeletorStatus';
 
 interface Props {
   ordem: OrdemQuadro;

@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { formatarMoeda, lerMoeda, mascaraMoeda, moedaParaCampo, paraNumero } from '../../core/formatacao';
+import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../../core/vocabulario';
 import { Botao, Campo, Dialogo } from '../kit';
 import type { ResultadoEntrega, ResumoEntrega } from '../tipos';
-import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../../core/vocabulario';
 
 interface Props {
   ordem: ResumoEntrega;

@@ -1,6 +1,6 @@
 import { formatarDataHora } from '../../core/formatacao';
-import type { HistoricoOrdem } from '../api/detalhe';
 import { rotuloStatus } from '../../core/vocabulario';
+import type { HistoricoOrdem } from '../api/detalhe';
 
 /** Status changes, oldest first, joined by a line; the newest dot highlighted. */
 export function HistoricoLista({ linhas }: { linhas: HistoricoOrdem[] }) {

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { mensagemDoErro } from '../../core/erros';
 import {
   carregarChecklist,
   carregarHistorico,
@@ -11,7 +12,6 @@ import {
   type PecaOrdem,
   type ServicoOrdem,
 } from '../api/detalhe';
-import { mensagemDoErro } from '../../core/erros';
 import { RASCUNHOS_VAZIOS, rascunhosAposCarga, type Rascunhos } from './rascunhos';
 
 export interface DadosOrdem {

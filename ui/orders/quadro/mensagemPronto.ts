@@ -1,8 +1,8 @@
 import { linkWhatsApp } from '../../core/whatsapp';
+import type { OrdemQuadro } from '../api/carregarQuadro';
 import { linkAcompanhamento } from '../mensagens/links';
 import { modeloMensagem, type ColunaMensagem } from '../mensagens/modelos';
 import { preencherMensagem, valoresDaOrdem } from '../mensagens/preencher';
-import type { OrdemQuadro } from '../api/carregarQuadro';
 
 type Loja = (Partial<Record<ColunaMensagem, string | null>> & { nome?: string }) | null;
 
