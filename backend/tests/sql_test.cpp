@@ -3,6 +3,7 @@
 #include "rest/plan.hpp"
 #include "rest/range.hpp"
 #include "rest/sql.hpp"
+#include "schema_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,42 +11,6 @@ using namespace kelvora;
 using namespace kelvora::rest;
 
 namespace {
-
-// ordens -> clientes (cliente_id), ordens -> usuarios twice (tecnico_id, criado_por), ordens -> ordens
-// (ordem_origem_id), ordem_itens -> ordens.
-SchemaCache cache() {
-    SchemaCache c;
-    c.schemas = {"public"};
-    auto table = [&](std::string name, std::vector<std::string> cols) {
-        Table t{"public", name, {}, {"id"}};
-        for (auto& col : cols)
-            t.columns.push_back({col, "text"});
-        c.tables.emplace("public." + name, t);
-    };
-    table("ordens",
-          {"id", "status", "cliente_id", "tecnico_id", "criado_por", "ordem_origem_id", "total", "we\"ird"});
-    table("clientes", {"id", "nome", "telefone"});
-    table("usuarios", {"id", "nome"});
-    table("ordem_itens", {"id", "ordem_id", "descricao"});
-    auto fk = [&](std::string name, std::string t, std::string col, std::string ref) {
-        c.foreign_keys.push_back({name, "public", t, {col}, "public", ref, {"id"}});
-    };
-    fk("ordens_cliente_id_fkey", "ordens", "cliente_id", "clientes");
-    fk("ordens_tecnico_id_fkey", "ordens", "tecnico_id", "usuarios");
-    fk("ordens_criado_por_fkey", "ordens", "criado_por", "usuarios");
-    fk("ordens_ordem_origem_id_fkey", "ordens", "ordem_origem_id", "ordens");
-    fk("ordem_itens_ordem_id_fkey", "ordem_itens", "ordem_id", "ordens");
-    Function f;
-    f.schema = "public";
-    f.name = "buscar";
-    f.params = {{"p_texto", "text", false}, {"p_limite", "integer", true}};
-    f.return_type = "ordens";
-    f.returns_set = true;
-    f.returns_row = true;
-    f.result_columns = {{"id", "uuid"}, {"status", "text"}};
-    c.functions.emplace("public.buscar", f);
-    return c;
-}
 
 Query query(std::vector<std::pair<std::string, std::string>> params) {
     auto q = parse_query(params);
@@ -55,13 +20,13 @@ Query query(std::vector<std::pair<std::string, std::string>> params) {
 
 Sql read(std::vector<std::pair<std::string, std::string>> params, Shape shape = Shape::Array,
          bool count = false) {
-    static const SchemaCache c = cache();
+    static const SchemaCache c = test::schema();
     return read_sql(plan_read(c, *c.table("public", "ordens"), query(std::move(params))), shape, count);
 }
 
 api::ApiError plan_error(std::vector<std::pair<std::string, std::string>> params,
                          const char* table = "ordens") {
-    static const SchemaCache c = cache();
+    static const SchemaCache c = test::schema();
     try {
         plan_read(c, find_table(c, "public", table), query(std::move(params)));
     } catch (const api::ApiException& e) {
@@ -194,7 +159,7 @@ TEST(Plan, NamesPostgrestErrors) {
 }
 
 TEST(WriteSql, InsertUpdateDelete) {
-    static const SchemaCache c = cache();
+    static const SchemaCache c = test::schema();
     auto& t = *c.table("public", "clientes");
     auto plan = plan_read(c, t, query({{"select", "id"}}));
     InsertBatch batch;
@@ -235,7 +200,7 @@ TEST(WriteSql, InsertUpdateDelete) {
 }
 
 TEST(RpcSql, NamedArgumentsThroughARecord) {
-    static const SchemaCache c = cache();
+    static const SchemaCache c = test::schema();
     auto& f = find_function(c, "public", "buscar", {"p_texto"});
     Table result = function_result_table(f);
     auto plan = plan_read(c, result, query({{"status", "eq.a"}}));

@@ -6,9 +6,9 @@
 #include "rest/prefer.hpp"
 #include "rest/range.hpp"
 #include "rest/sql.hpp"
+#include "rest/write_plan.hpp"
 
 #include <algorithm>
-#include <set>
 
 namespace kelvora::rest {
 
@@ -28,8 +28,6 @@ struct Outcome {
     std::optional<long> total;
 };
 
-using Params = std::vector<std::pair<std::string, std::string>>;
-
 Query parse_or_fail(const Params& params) {
     auto q = parse_query(params);
     if (auto* e = std::get_if<ParseError>(&q))
@@ -48,18 +46,6 @@ std::string pick_schema(const Request& req, const SchemaCache& cache) {
         list += (list.empty() ? "" : ", ") + s;
     fail(406, "PGRST106", "Invalid schema: " + *h, nullptr,
          "Only the following schemas are exposed: " + list);
-}
-
-json parse_body(const Request& req) {
-    auto body = json::parse(req.body, nullptr, false);
-    if (body.is_discarded()) fail(400, "PGRST102", "Empty or invalid json");
-    return body;
-}
-
-void check_payload_column(const Table& t, const std::string& c) {
-    if (!t.column(c))
-        fail(400, "PGRST204",
-             "Could not find the '" + c + "' column of '" + t.name + "' in the schema cache");
 }
 
 Outcome run(api::Context& ctx, const api::Caller& caller, const Request& req, bool read_only, const Sql& sql,
@@ -135,83 +121,39 @@ Response write_response(int status, const Outcome& o, bool singular, const Prefe
     return r;
 }
 
+template <class T> T planned(Planned<T> p) {
+    if (auto* e = std::get_if<ApiError>(&p)) throw api::ApiException(std::move(*e));
+    return std::move(std::get<T>(p));
+}
+
+WriteOptions write_options(bool singular, const Preferences& pref) {
+    return {pref.ret == Preferences::Return::Representation, singular ? Shape::Object : Shape::Array};
+}
+
 Response insert(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
                 const Table& t, const Query& q, bool singular, const Preferences& pref) {
-    json body = parse_body(req);
-    bool one_row = body.is_object();
-    if (one_row) body = json::array({body});
-    if (!body.is_array()) fail(400, "PGRST102", "Empty or invalid json");
-    for (auto& row : body)
-        if (!row.is_object()) fail(400, "PGRST102", "Empty or invalid json");
-    InsertBatch batch;
-    std::vector<std::string> columns;
-    if (q.columns) {
-        columns = *q.columns;
-    } else {
-        std::set<std::string> seen;
-        for (auto& row : body)
-            for (auto& [k, v] : row.items())
-                if (seen.insert(k).second) columns.push_back(k);
-    }
-    for (auto& c : columns)
-        check_payload_column(t, c);
-    if (pref.missing_default) {
-        // A key a row lacks takes the column default: rows are grouped by the keys they have.
-        std::vector<std::pair<std::vector<std::string>, json>> groups;
-        for (auto& row : body) {
-            std::vector<std::string> keys;
-            for (auto& c : columns)
-                if (row.contains(c)) keys.push_back(c);
-            auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == keys; });
-            if (it == groups.end()) it = groups.insert(groups.end(), {keys, json::array()});
-            it->second.push_back(row);
-        }
-        for (auto& [keys, rows] : groups)
-            batch.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
-    } else {
-        // The body as sent: re-serialising could only lose digits of large numbers.
-        batch.groups.push_back({columns, one_row ? "[" + req.body + "]" : req.body});
-    }
-    batch.on_conflict = q.on_conflict;
-    if (batch.on_conflict)
-        for (auto& c : *batch.on_conflict)
-            check_payload_column(t, c);
-    batch.resolution = pref.resolution == Preferences::Resolution::Merge    ? InsertBatch::Resolution::Merge
-                       : pref.resolution == Preferences::Resolution::Ignore ? InsertBatch::Resolution::Ignore
-                                                                            : InsertBatch::Resolution::Error;
-    auto plan = plan_read(cache, t, q);
-    WriteOptions opts{pref.ret == Preferences::Return::Representation,
-                      singular ? Shape::Object : Shape::Array};
-    auto o = run(ctx, caller, req, false, insert_sql(plan, batch, opts), singular);
+    auto plan = planned(plan_insert(cache, t, q, pref, req.body));
+    auto o = run(ctx, caller, req, false, insert_sql(plan.returning, plan.batch, write_options(singular, pref)),
+                 singular);
     return write_response(201, o, singular, pref);
 }
 
 Response update(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
                 const Table& t, const Query& q, bool singular, const Preferences& pref) {
-    json body = parse_body(req);
-    if (!body.is_object()) fail(400, "PGRST102", "Empty or invalid json");
-    std::vector<std::string> columns;
-    for (auto& [k, v] : body.items()) {
-        check_payload_column(t, k);
-        columns.push_back(k);
-    }
-    auto plan = plan_read(cache, t, q);
-    if (columns.empty()) {
+    auto plan = planned(plan_update(cache, t, q, req.body));
+    if (plan.columns.empty()) {
         Outcome none{pref.ret == Preferences::Return::Representation ? "[]" : "", 0, std::nullopt};
         return write_response(200, none, singular, pref);
     }
-    WriteOptions opts{pref.ret == Preferences::Return::Representation,
-                      singular ? Shape::Object : Shape::Array};
-    auto o = run(ctx, caller, req, false, update_sql(plan, columns, req.body, opts), singular);
+    auto o = run(ctx, caller, req, false,
+                 update_sql(plan.returning, plan.columns, plan.payload, write_options(singular, pref)), singular);
     return write_response(200, o, singular, pref);
 }
 
 Response remove(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
                 const Table& t, const Query& q, bool singular, const Preferences& pref) {
     auto plan = plan_read(cache, t, q);
-    WriteOptions opts{pref.ret == Preferences::Return::Representation,
-                      singular ? Shape::Object : Shape::Array};
-    auto o = run(ctx, caller, req, false, delete_sql(plan, opts), singular);
+    auto o = run(ctx, caller, req, false, delete_sql(plan, write_options(singular, pref)), singular);
     return write_response(200, o, singular, pref);
 }
 
@@ -219,47 +161,15 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
              const SchemaCache& cache, const std::string& schema, const std::string& name, bool singular,
              const Preferences& pref) {
     bool get = req.method == "GET" || req.method == "HEAD";
-    json args = json::object();
-    std::vector<std::pair<std::string, std::string>> rest;
-    if (get) {
-        // Query keys that name a parameter of the function are arguments; the rest filter its result.
-        std::set<std::string> param_names;
-        auto [from, to] = cache.functions.equal_range(schema + "." + name);
-        for (auto it = from; it != to; ++it)
-            for (auto& p : it->second.params)
-                param_names.insert(p.name);
-        for (auto& [k, v] : query) {
-            if (param_names.count(k))
-                args[k] = v;
-            else
-                rest.emplace_back(k, v);
-        }
-    } else {
-        rest = query;
-        if (!req.body.empty()) args = parse_body(req);
-        if (!args.is_object()) fail(400, "PGRST102", "Empty or invalid json");
-    }
-    std::vector<std::string> arg_names;
-    for (auto& [k, v] : args.items())
-        arg_names.push_back(k);
-    const Function& f = find_function(cache, schema, name, arg_names);
-    Query q = parse_or_fail(rest);
-    Table result = function_result_table(f);
-    std::optional<ReadPlan> plan;
-    if (f.returns_set && f.returns_row)
-        plan = plan_read(cache, result, q);
-    else if (!q.filters.empty() || !q.logic.empty() || !q.order.empty())
-        fail(400, "PGRST100", "\"failed to parse filter\"",
-             "filters apply only to functions that return rows");
-    Sql sql = rpc_sql(f, arg_names,
-                      get || req.body.empty() ? args.dump(-1, ' ', false, json::error_handler_t::replace)
-                                              : req.body,
-                      plan ? &*plan : nullptr, singular ? Shape::Object : Shape::Array, pref.count_exact);
-    auto o = run(ctx, caller, req, get || f.read_only, sql, singular && f.returns_set);
+    auto plan = planned(plan_rpc(cache, schema, name, get, query, req.body));
+    const Function& f = *plan.function;
+    Sql sql = rpc_sql(f, plan.arg_names, plan.args, plan.result ? &*plan.result : nullptr,
+                      singular ? Shape::Object : Shape::Array, pref.count_exact);
+    auto o = run(ctx, caller, req, plan.read_only, sql, singular && f.returns_set);
     if (f.returns_set) check_singular(o, singular);
     if (f.returns_void) return Response::empty(204);
     auto r = body_response(200, o, singular && f.returns_set);
-    if (f.returns_set) r.set("Content-Range", content_range(plan ? plan->offset.value_or(0) : 0, o));
+    if (f.returns_set) r.set("Content-Range", content_range(plan.result ? plan.result->offset.value_or(0) : 0, o));
     return r;
 }
 

@@ -1,0 +1,159 @@
+#include "rest/write_plan.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace kelvora::rest {
+
+using api::ApiError;
+using nlohmann::json;
+
+namespace {
+
+ApiError invalid_json() {
+    return {400, "PGRST102", "Empty or invalid json"};
+}
+
+std::optional<ApiError> unknown_column(const Table& t, const std::string& c) {
+    if (t.column(c)) return std::nullopt;
+    return ApiError{400, "PGRST204",
+                    "Could not find the '" + c + "' column of '" + t.name + "' in the schema cache"};
+}
+
+std::optional<json> parse(const std::string& body) {
+    auto j = json::parse(body, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+// The stages below throw api::ApiException; here they become values.
+template <class F> auto caught(F&& f) -> Planned<decltype(f())> {
+    try {
+        return f();
+    } catch (const api::ApiException& e) {
+        return e.error;
+    }
+}
+
+} // namespace
+
+Planned<InsertPlan> plan_insert(const SchemaCache& cache, const Table& t, const Query& q, const Preferences& pref,
+                                const std::string& text) {
+    auto body = parse(text);
+    if (!body) return invalid_json();
+    bool one_row = body->is_object();
+    if (one_row) *body = json::array({*body});
+    if (!body->is_array()) return invalid_json();
+    for (auto& row : *body)
+        if (!row.is_object()) return invalid_json();
+    std::vector<std::string> columns;
+    if (q.columns) {
+        columns = *q.columns;
+    } else {
+        std::set<std::string> seen;
+        for (auto& row : *body)
+            for (auto& [k, v] : row.items())
+                if (seen.insert(k).second) columns.push_back(k);
+    }
+    for (auto& c : columns)
+        if (auto e = unknown_column(t, c)) return *e;
+    InsertPlan plan;
+    if (pref.missing_default) {
+        // A key a row lacks takes the column default: rows are grouped by the keys they have.
+        std::vector<std::pair<std::vector<std::string>, json>> groups;
+        for (auto& row : *body) {
+            std::vector<std::string> keys;
+            for (auto& c : columns)
+                if (row.contains(c)) keys.push_back(c);
+            auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == keys; });
+            if (it == groups.end()) it = groups.insert(groups.end(), {keys, json::array()});
+            it->second.push_back(row);
+        }
+        for (auto& [keys, rows] : groups)
+            plan.batch.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
+    } else {
+        // The body as sent: re-serialising could only lose digits of large numbers.
+        plan.batch.groups.push_back({columns, one_row ? "[" + text + "]" : text});
+    }
+    plan.batch.on_conflict = q.on_conflict;
+    if (plan.batch.on_conflict)
+        for (auto& c : *plan.batch.on_conflict)
+            if (auto e = unknown_column(t, c)) return *e;
+    using R = Preferences::Resolution;
+    plan.batch.resolution = pref.resolution == R::Merge    ? InsertBatch::Resolution::Merge
+                            : pref.resolution == R::Ignore ? InsertBatch::Resolution::Ignore
+                                                           : InsertBatch::Resolution::Error;
+    auto returning = caught([&] { return plan_read(cache, t, q); });
+    if (auto* e = std::get_if<ApiError>(&returning)) return *e;
+    plan.returning = std::move(std::get<ReadPlan>(returning));
+    return plan;
+}
+
+Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& t, const Query& q, const std::string& text) {
+    auto body = parse(text);
+    if (!body || !body->is_object()) return invalid_json();
+    UpdatePlan plan;
+    for (auto& [k, v] : body->items()) {
+        if (auto e = unknown_column(t, k)) return *e;
+        plan.columns.push_back(k);
+    }
+    plan.payload = text;
+    auto returning = caught([&] { return plan_read(cache, t, q); });
+    if (auto* e = std::get_if<ApiError>(&returning)) return *e;
+    plan.returning = std::move(std::get<ReadPlan>(returning));
+    return plan;
+}
+
+Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, const std::string& name, bool get,
+                          const Params& query, const std::string& body) {
+    json args = json::object();
+    Params rest;
+    if (get) {
+        // Query keys that name a parameter of the function are arguments; the rest filter its result.
+        std::set<std::string> param_names;
+        auto [from, to] = cache.functions.equal_range(schema + "." + name);
+        for (auto it = from; it != to; ++it)
+            for (auto& p : it->second.params)
+                param_names.insert(p.name);
+        for (auto& [k, v] : query) {
+            if (param_names.count(k))
+                args[k] = v;
+            else
+                rest.emplace_back(k, v);
+        }
+    } else {
+        rest = query;
+        if (!body.empty()) {
+            auto parsed = parse(body);
+            if (!parsed) return invalid_json();
+            args = std::move(*parsed);
+        }
+        if (!args.is_object()) return invalid_json();
+    }
+    RpcPlan plan;
+    for (auto& [k, v] : args.items())
+        plan.arg_names.push_back(k);
+    auto found = caught([&] { return &find_function(cache, schema, name, plan.arg_names); });
+    if (auto* e = std::get_if<ApiError>(&found)) return *e;
+    plan.function = std::get<const Function*>(found);
+    auto q = parse_query(rest);
+    if (auto* e = std::get_if<ParseError>(&q))
+        return ApiError{400, "PGRST100", e->message, e->details.empty() ? json(nullptr) : json(e->details)};
+    auto& parsed = std::get<Query>(q);
+    const Function& f = *plan.function;
+    if (f.returns_set && f.returns_row) {
+        plan.result_table = std::make_shared<const Table>(function_result_table(f));
+        auto r = caught([&] { return plan_read(cache, *plan.result_table, parsed); });
+        if (auto* e = std::get_if<ApiError>(&r)) return *e;
+        plan.result = std::move(std::get<ReadPlan>(r));
+    } else if (!parsed.filters.empty() || !parsed.logic.empty() || !parsed.order.empty()) {
+        return ApiError{400, "PGRST100", "\"failed to parse filter\"", nullptr,
+                        "filters apply only to functions that return rows"};
+    }
+    plan.args = get || body.empty() ? args.dump(-1, ' ', false, json::error_handler_t::replace) : body;
+    plan.read_only = get || f.read_only;
+    return plan;
+}
+
+} // namespace kelvora::rest
