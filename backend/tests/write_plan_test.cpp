@@ -97,7 +97,14 @@ TEST(RpcPlan, ArgumentsFiltersAndRefusals) {
     Case cases[] = {
         // GET: parameter names are arguments, other keys filter the rows.
         {true, {{"p_texto", "tela"}, {"status", "eq.pronto"}}, "", "buscar", "", {"p_texto"}, true, true},
-        {false, {{"select", "id"}}, R"({"p_texto":"tela","p_limite":5})", "buscar", "", {"p_limite", "p_texto"}, false, false},
+        {false,
+         {{"select", "id"}},
+         R"({"p_texto":"tela","p_limite":5})",
+         "buscar",
+         "",
+         {"p_limite", "p_texto"},
+         false,
+         false},
         {false, {}, R"({"p_outro":1})", "buscar", "PGRST202", {}, false, false},
         {false, {}, "{}", "nao_existe", "PGRST202", {}, false, false},
         {false, {}, "[1]", "buscar", "PGRST102", {}, false, false},

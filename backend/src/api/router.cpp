@@ -118,7 +118,8 @@ void finish(const Request& req, Response& res, Context& ctx, std::chrono::steady
 Router::Router(Context& ctx)
     : ctx_(ctx), requests_(ctx.settings().db_pool_size, 4096),
       passwords_(ctx.settings().password_threads, ctx.settings().password_queue),
-      per_caller_(requests_, ctx.settings().per_caller_requests, 64), per_address_(passwords_, ctx.settings().password_threads, ctx.settings().password_queue) {}
+      per_caller_(requests_, ctx.settings().per_caller_requests, 64),
+      per_address_(passwords_, ctx.settings().password_threads, ctx.settings().password_queue) {}
 
 void Router::stop() {
     requests_.stop();

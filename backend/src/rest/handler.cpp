@@ -133,8 +133,8 @@ WriteOptions write_options(bool singular, const Preferences& pref) {
 Response insert(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
                 const Table& t, const Query& q, bool singular, const Preferences& pref) {
     auto plan = planned(plan_insert(cache, t, q, pref, req.body));
-    auto o = run(ctx, caller, req, false, insert_sql(plan.returning, plan.batch, write_options(singular, pref)),
-                 singular);
+    auto o = run(ctx, caller, req, false,
+                 insert_sql(plan.returning, plan.batch, write_options(singular, pref)), singular);
     return write_response(201, o, singular, pref);
 }
 
@@ -145,8 +145,9 @@ Response update(api::Context& ctx, const api::Caller& caller, const Request& req
         Outcome none{pref.ret == Preferences::Return::Representation ? "[]" : "", 0, std::nullopt};
         return write_response(200, none, singular, pref);
     }
-    auto o = run(ctx, caller, req, false,
-                 update_sql(plan.returning, plan.columns, plan.payload, write_options(singular, pref)), singular);
+    auto o =
+        run(ctx, caller, req, false,
+            update_sql(plan.returning, plan.columns, plan.payload, write_options(singular, pref)), singular);
     return write_response(200, o, singular, pref);
 }
 
@@ -169,7 +170,8 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
     if (f.returns_set) check_singular(o, singular);
     if (f.returns_void) return Response::empty(204);
     auto r = body_response(200, o, singular && f.returns_set);
-    if (f.returns_set) r.set("Content-Range", content_range(plan.result ? plan.result->offset.value_or(0) : 0, o));
+    if (f.returns_set)
+        r.set("Content-Range", content_range(plan.result ? plan.result->offset.value_or(0) : 0, o));
     return r;
 }
 

@@ -38,8 +38,8 @@ template <class F> auto caught(F&& f) -> Planned<decltype(f())> {
 
 } // namespace
 
-Planned<InsertPlan> plan_insert(const SchemaCache& cache, const Table& t, const Query& q, const Preferences& pref,
-                                const std::string& text) {
+Planned<InsertPlan> plan_insert(const SchemaCache& cache, const Table& t, const Query& q,
+                                const Preferences& pref, const std::string& text) {
     auto body = parse(text);
     if (!body) return invalid_json();
     bool one_row = body->is_object();
@@ -90,7 +90,8 @@ Planned<InsertPlan> plan_insert(const SchemaCache& cache, const Table& t, const 
     return plan;
 }
 
-Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& t, const Query& q, const std::string& text) {
+Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& t, const Query& q,
+                                const std::string& text) {
     auto body = parse(text);
     if (!body || !body->is_object()) return invalid_json();
     UpdatePlan plan;
@@ -105,8 +106,8 @@ Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& t, const 
     return plan;
 }
 
-Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, const std::string& name, bool get,
-                          const Params& query, const std::string& body) {
+Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, const std::string& name,
+                          bool get, const Params& query, const std::string& body) {
     json args = json::object();
     Params rest;
     if (get) {

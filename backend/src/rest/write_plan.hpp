@@ -34,10 +34,10 @@ struct UpdatePlan {
 struct RpcPlan {
     const Function* function = nullptr;
     std::vector<std::string> arg_names;
-    std::string args;                // JSON object
+    std::string args;                          // JSON object
     std::shared_ptr<const Table> result_table; // the function's result columns (result points here)
     std::optional<ReadPlan> result;            // select/filters/order on row results
-    bool read_only = false;          // GET, or a STABLE/IMMUTABLE function
+    bool read_only = false;                    // GET, or a STABLE/IMMUTABLE function
 };
 
 // `body` is the request body as sent (already bounded in depth). Objects and arrays of objects;

@@ -1,5 +1,6 @@
 #include "storage/handler.hpp"
 
+#include "api/error.hpp"
 #include "api/gateway.hpp"
 #include "api/transaction.hpp"
 #include "auth/jwt.hpp"
@@ -28,24 +29,23 @@ using nlohmann::json;
 
 namespace {
 
-// The Storage API's error: HTTP 400 (500 for ours), the real status as a string in the body.
-struct StorageError {
-    int http_status;
-    std::string status_code, code, error, message;
-};
-
-[[noreturn]] void fail(std::string status_code, std::string code, std::string error, std::string message,
-                       int http = 400) {
-    throw StorageError{http, std::move(status_code), std::move(code), std::move(error), std::move(message)};
+// A storage error: the status the Storage API reports (as a string, with HTTP 400 for any refusal and
+// the real status for our own failures), its code, its short `error` text (in `details`) and message.
+[[noreturn]] void fail(int status, std::string code, std::string error, std::string message) {
+    api::fail(status, std::move(code), std::move(message), std::move(error));
 }
 
 [[noreturn]] void not_found() {
-    fail("404", "NoSuchKey", "not_found", "Object not found");
+    fail(404, "NoSuchKey", "not_found", "Object not found");
 }
 
-Response error_response(const StorageError& e) {
-    json body{{"statusCode", e.status_code}, {"code", e.code}, {"error", e.error}, {"message", e.message}};
-    return Response::json(e.http_status, body.dump(-1, ' ', false, json::error_handler_t::replace));
+Response error_response(const api::ApiError& e) {
+    json body{{"statusCode", std::to_string(e.status)},
+              {"code", e.code},
+              {"error", e.details},
+              {"message", e.message}};
+    return Response::json(e.status >= 500 ? e.status : 400,
+                          body.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 long now_seconds() {
@@ -60,15 +60,14 @@ std::string url_key(const config::Settings& s) {
 }
 
 [[noreturn]] void database_failure(const db::PgError& e) {
-    if (e.sqlstate == "23505") fail("409", "KeyAlreadyExists", "Duplicate", "The resource already exists");
-    if (e.sqlstate == "42501") fail("403", "AccessDenied", "Unauthorized", e.message);
-    if (e.sqlstate == "23503") fail("404", "NoSuchBucket", "Bucket not found", "Bucket not found");
+    if (e.sqlstate == "23505") fail(409, "KeyAlreadyExists", "Duplicate", "The resource already exists");
+    if (e.sqlstate == "42501") fail(403, "AccessDenied", "Unauthorized", e.message);
+    if (e.sqlstate == "23503") fail(404, "NoSuchBucket", "Bucket not found", "Bucket not found");
     log::line("storage: database error " + e.sqlstate + ": " + e.message);
     // Unreachable database: temporary, as REST says too.
     if (e.connection_lost || e.sqlstate.rfind("08", 0) == 0)
-        fail("503", "DatabaseError", "Service Unavailable", "Database unavailable, try again in a moment",
-             503);
-    fail("500", "DatabaseError", "internal", "Database error", 500);
+        fail(503, "DatabaseError", "Service Unavailable", "Database unavailable, try again in a moment");
+    fail(500, "DatabaseError", "internal", "Database error");
 }
 
 // The Cache-Control an upload may set: "max-age=<seconds>" (what supabase-js sends) or "no-cache".
@@ -111,8 +110,8 @@ Target split_target(std::string_view rest) {
     auto slash = rest.find('/');
     Target t{std::string(rest.substr(0, slash)),
              slash == std::string_view::npos ? "" : std::string(rest.substr(slash + 1))};
-    if (!valid_bucket_id(t.bucket)) fail("404", "NoSuchBucket", "Bucket not found", "Bucket not found");
-    if (!valid_object_name(t.name)) fail("400", "InvalidKey", "Invalid Input", "Invalid key: " + t.name);
+    if (!valid_bucket_id(t.bucket)) fail(404, "NoSuchBucket", "Bucket not found", "Bucket not found");
+    if (!valid_object_name(t.name)) fail(400, "InvalidKey", "Invalid Input", "Invalid key: " + t.name);
     return t;
 }
 
@@ -136,14 +135,14 @@ class Storage {
             if (m == "POST" || m == "PUT") return upload(split_target(rest), m == "PUT");
             if (m == "GET" || m == "HEAD") return download_as_caller(split_target(rest));
         }
-        fail("404", "not_found", "not_found", "Route not found");
+        fail(404, "not_found", "not_found", "Route not found");
     }
 
   private:
     api::Caller caller() {
         auto c = api::caller_of(req_, s_, now_seconds());
         if (std::holds_alternative<Response>(c))
-            fail("403", "InvalidJWT", "Unauthorized", "invalid or expired token");
+            fail(403, "InvalidJWT", "Unauthorized", "invalid or expired token");
         return std::get<api::Caller>(c);
     }
 
@@ -161,10 +160,10 @@ class Storage {
 
     json body_json() {
         if (!http::json_depth_within(req_.body))
-            fail("400", "InvalidRequest", "Invalid Input", "The request body nests too deeply");
+            fail(400, "InvalidRequest", "Invalid Input", "The request body nests too deeply");
         auto j = json::parse(req_.body.empty() ? "{}" : req_.body, nullptr, false);
         if (!j.is_object())
-            fail("400", "InvalidRequest", "Invalid Input", "The request body must be a JSON object");
+            fail(400, "InvalidRequest", "Invalid Input", "The request body must be a JSON object");
         return j;
     }
 
@@ -172,7 +171,7 @@ class Storage {
         auto it = body.find("expiresIn");
         if (it == body.end() || !it->is_number_integer() || it->get<long>() < 1 ||
             it->get<long>() > 365L * 24 * 3600)
-            fail("400", "InvalidRequest", "Invalid Input",
+            fail(400, "InvalidRequest", "Invalid Input",
                  "expiresIn must be a whole number of seconds from 1 to one year");
         return it->get<long>();
     }
@@ -193,7 +192,7 @@ class Storage {
         std::string cache_control = req_.header("cache-control") ? *req_.header("cache-control") : "no-cache";
         if (mime.rfind("multipart/form-data", 0) == 0) {
             auto parts = http::parse_multipart(mime, req_.body);
-            if (!parts) fail("400", "InvalidRequest", "Invalid Input", "Malformed multipart body");
+            if (!parts) fail(400, "InvalidRequest", "Invalid Input", "Malformed multipart body");
             const http::Part* file = nullptr;
             std::string field_type;
             cache_control = "no-cache";
@@ -205,7 +204,7 @@ class Storage {
                 else if (p.name == "contentType")
                     field_type = std::string(p.data);
             }
-            if (!file) fail("400", "InvalidRequest", "Invalid Input", "No file part in the upload");
+            if (!file) fail(400, "InvalidRequest", "Invalid Input", "No file part in the upload");
             data = file->data;
             mime = !field_type.empty()           ? field_type
                    : !file->content_type.empty() ? file->content_type
@@ -217,14 +216,13 @@ class Storage {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
         auto limit = as_admin([&](db::Connection& c, bool&) {
             auto b = c.exec("select file_size_limit from storage.buckets where id = $1", {t.bucket});
-            if (b.rows() == 0) fail("404", "NoSuchBucket", "Bucket not found", "Bucket not found");
+            if (b.rows() == 0) fail(404, "NoSuchBucket", "Bucket not found", "Bucket not found");
             return b.is_null(0, 0) ? 0L : std::stol(b.value(0, 0));
         });
         size_t max = s_.storage_max_bytes;
         if (limit > 0 && static_cast<size_t>(limit) < max) max = static_cast<size_t>(limit);
         if (data.size() > max)
-            fail("413", "EntityTooLarge", "Payload too large",
-                 "The object exceeded the maximum allowed size");
+            fail(413, "EntityTooLarge", "Payload too large", "The object exceeded the maximum allowed size");
 
         fs::create_directories(s_.storage_dir);
         std::string etag = "\"" + auth::sha256_hex(std::string(data)).substr(0, 32) + "\"";
@@ -242,7 +240,7 @@ class Storage {
             std::error_code ec;
             if (!out || (fs::rename(tmp, file, ec), ec)) {
                 fs::remove(tmp, ec);
-                fail("500", "InternalError", "internal", "Could not store the object", 500);
+                fail(500, "InternalError", "internal", "Could not store the object");
             }
         }
         std::optional<std::string> owner;
@@ -305,7 +303,7 @@ class Storage {
         json body = body_json();
         long seconds = expires_in(body);
         if (!body.contains("paths") || !body["paths"].is_array())
-            fail("400", "InvalidRequest", "Invalid Input", "paths must be a list of object names");
+            fail(400, "InvalidRequest", "Invalid Input", "paths must be a list of object names");
         std::vector<std::string> names;
         // Names the database could not even hold (bad UTF-8, control characters) are simply not there.
         for (auto& p : body["paths"])
@@ -338,7 +336,7 @@ class Storage {
     Response remove(const std::string& bucket) {
         json body = body_json();
         if (!body.contains("prefixes") || !body["prefixes"].is_array())
-            fail("400", "InvalidRequest", "Invalid Input", "prefixes must be a list of object names");
+            fail(400, "InvalidRequest", "Invalid Input", "prefixes must be a list of object names");
         std::vector<std::string> names;
         for (auto& p : body["prefixes"])
             if (p.is_string() && valid_object_name(p.get<std::string>()))
@@ -370,16 +368,16 @@ class Storage {
 
     Response download(const Target& t) {
         auto token = req_.param("token");
-        if (!token) fail("400", "InvalidJWT", "InvalidJWT", "Missing token");
+        if (!token) fail(400, "InvalidJWT", "InvalidJWT", "Missing token");
         auto v = auth::verify_hs256(*token, url_key(s_), now_seconds());
         if (auto* e = std::get_if<auth::JwtError>(&v)) {
             if (e->kind == auth::JwtError::Kind::Expired)
-                fail("400", "InvalidJWT", "InvalidJWT", "jwt expired");
-            fail("400", "InvalidJWT", "InvalidJWT", "invalid signature");
+                fail(400, "InvalidJWT", "InvalidJWT", "jwt expired");
+            fail(400, "InvalidJWT", "InvalidJWT", "invalid signature");
         }
         json claims = std::get<json>(v);
         if (!claims.contains("url") || claims["url"] != t.bucket + "/" + t.name)
-            fail("400", "InvalidSignature", "InvalidSignature", "Invalid signature");
+            fail(400, "InvalidSignature", "InvalidSignature", "Invalid signature");
         long exp = claims.value("exp", 0L);
         // The token is the authority here: the row is read without the caller's policies.
         return serve(
@@ -494,8 +492,8 @@ class Storage {
 Response handle(const Request& req, api::Context& ctx, std::string_view sub) {
     try {
         return Storage(req, ctx).dispatch(sub);
-    } catch (const StorageError& e) {
-        return error_response(e);
+    } catch (const api::ApiException& e) {
+        return error_response(e.error);
     }
 }
 
