@@ -1,6 +1,6 @@
 #include "api/context.hpp"
 #include "api/gateway.hpp"
-#include "api/router.hpp"
+#include "router/router.hpp"
 #include "config/settings.hpp"
 #include "http/server.hpp"
 #include "log.hpp"
@@ -49,7 +49,7 @@ int main() {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
-    api::Router router(ctx);
+    router::Router router(ctx);
     http::ServerOptions opts;
     opts.address = settings.listen_address;
     opts.port = settings.listen_port;

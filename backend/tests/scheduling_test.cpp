@@ -1,5 +1,5 @@
-#include "api/caller_gate.hpp"
-#include "api/work_queue.hpp"
+#include "router/caller_gate.hpp"
+#include "router/work_queue.hpp"
 
 #include <atomic>
 #include <condition_variable>
@@ -42,7 +42,7 @@ template <class F> void eventually(F done) {
 
 TEST(WorkQueue, RefusesPastItsBoundButTakesAdmittedJobs) {
     Gate g;
-    api::WorkQueue q(1, 2);
+    router::WorkQueue q(1, 2);
     std::atomic<int> ran{0};
     ASSERT_TRUE(q.submit([&] {
         g.pass();
@@ -52,15 +52,15 @@ TEST(WorkQueue, RefusesPastItsBoundButTakesAdmittedJobs) {
     EXPECT_TRUE(q.submit([&] { ++ran; }));
     EXPECT_TRUE(q.submit([&] { ++ran; }));
     EXPECT_FALSE(q.submit([&] { ++ran; }));                                    // full
-    EXPECT_TRUE(q.submit([&] { ++ran; }, api::WorkQueue::Clock::now(), true)); // admitted earlier
+    EXPECT_TRUE(q.submit([&] { ++ran; }, router::WorkQueue::Clock::now(), true)); // admitted earlier
     g.release();
     eventually([&] { return ran == 4; });
 }
 
 TEST(WorkQueue, AJobWaitsForItsStartTimeWithoutHoldingOthers) {
-    api::WorkQueue q(1, 0);
+    router::WorkQueue q(1, 0);
     std::atomic<int> order{0}, late{0}, early{0};
-    q.submit([&] { late = ++order; }, api::WorkQueue::Clock::now() + 200ms);
+    q.submit([&] { late = ++order; }, router::WorkQueue::Clock::now() + 200ms);
     q.submit([&] { early = ++order; });
     eventually([&] { return late != 0; });
     EXPECT_EQ(early, 1);
@@ -69,8 +69,8 @@ TEST(WorkQueue, AJobWaitsForItsStartTimeWithoutHoldingOthers) {
 
 TEST(CallerGate, OneCallerCannotTakeEveryThread) {
     Gate slow;
-    api::WorkQueue q(2, 0);
-    api::CallerGate gate(q, 1, 3);
+    router::WorkQueue q(2, 0);
+    router::CallerGate gate(q, 1, 3);
     std::atomic<int> done_a{0}, done_b{0};
     // Caller a sends four slow jobs: one runs, three wait in a's own line, a fifth is refused.
     for (int i = 0; i < 4; ++i)

@@ -1,12 +1,12 @@
 #pragma once
-#include "api/work_queue.hpp"
+#include "router/work_queue.hpp"
 
 #include <cstddef>
 #include <deque>
 #include <string>
 #include <unordered_map>
 
-namespace kelvora::api {
+namespace kelvora::router {
 
 // Lets at most `per_caller` jobs of one caller into the queue at a time; the caller's further jobs
 // wait in its own line (at most `line_limit`). Ten slow reads of one shop then hold `per_caller`
@@ -39,4 +39,4 @@ class CallerGate {
     std::unordered_map<std::string, Line> lines_;
 };
 
-} // namespace kelvora::api
+} // namespace kelvora::router

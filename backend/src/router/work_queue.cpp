@@ -1,6 +1,6 @@
-#include "api/work_queue.hpp"
+#include "router/work_queue.hpp"
 
-namespace kelvora::api {
+namespace kelvora::router {
 
 WorkQueue::WorkQueue(size_t threads, size_t capacity) : capacity_(capacity) {
     for (size_t i = 0; i < threads; ++i)
@@ -58,4 +58,4 @@ void WorkQueue::work() {
     }
 }
 
-} // namespace kelvora::api
+} // namespace kelvora::router

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace kelvora::api {
+namespace kelvora::router {
 
 // A fixed set of threads taking jobs in order of their start time, with a bound on the jobs waiting.
 // Request handlers block on the database or on password hashing, so they run here, never on the
@@ -41,4 +41,4 @@ class WorkQueue {
     std::vector<std::thread> threads_;
 };
 
-} // namespace kelvora::api
+} // namespace kelvora::router

@@ -1,11 +1,11 @@
 #pragma once
-#include "api/caller_gate.hpp"
+#include "router/caller_gate.hpp"
 #include "api/context.hpp"
-#include "api/work_queue.hpp"
+#include "router/work_queue.hpp"
 #include "http/message.hpp"
 #include "http/server.hpp"
 
-namespace kelvora::api {
+namespace kelvora::router {
 
 // The whole server behind the socket: gateway checks, then auth, REST or storage; CORS and the one
 // log line per request. Cheap answers (health, preflight, refusals) come at once; the rest run on
@@ -13,7 +13,7 @@ namespace kelvora::api {
 // own, so no single caller can hold every thread.
 class Router {
   public:
-    explicit Router(Context& ctx);
+    explicit Router(api::Context& ctx);
     void handle(http::Request req, http::Reply reply);
     // Waits for the requests being worked on; call before the server goes away.
     void stop();
@@ -28,9 +28,9 @@ class Router {
     };
     Route plan(const http::Request& req);
 
-    Context& ctx_;
+    api::Context& ctx_;
     WorkQueue requests_, passwords_;
     CallerGate per_caller_, per_address_;
 };
 
-} // namespace kelvora::api
+} // namespace kelvora::router

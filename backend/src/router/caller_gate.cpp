@@ -1,6 +1,6 @@
-#include "api/caller_gate.hpp"
+#include "router/caller_gate.hpp"
 
-namespace kelvora::api {
+namespace kelvora::router {
 
 CallerGate::CallerGate(WorkQueue& queue, size_t per_caller, size_t line_limit)
     : queue_(queue), per_caller_(per_caller), line_limit_(line_limit) {}
@@ -61,4 +61,4 @@ void CallerGate::finished(const std::string& caller) {
     queue_.submit(wrap(caller, std::move(next.job)), next.not_before, true);
 }
 
-} // namespace kelvora::api
+} // namespace kelvora::router

@@ -1,4 +1,4 @@
-#include "api/router.hpp"
+#include "router/router.hpp"
 
 #include "api/gateway.hpp"
 #include "auth/handler.hpp"
@@ -9,8 +9,15 @@
 
 #include <chrono>
 
-namespace kelvora::api {
+namespace kelvora::router {
 
+using api::add_cors;
+using api::Caller;
+using api::caller_key;
+using api::caller_of;
+using api::check_api_key;
+using api::Context;
+using api::preflight;
 using http::Request;
 using http::Response;
 
@@ -207,4 +214,4 @@ void Router::handle(Request req, http::Reply reply) {
     }
 }
 
-} // namespace kelvora::api
+} // namespace kelvora::router
