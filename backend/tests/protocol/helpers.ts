@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { randomUUID } from 'node:crypto';
 
 export const KEY = 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
-export const PORTS = { main: 54331, confirma: 54332, limites: 54333, parada: 54334, estreito: 54337 } as const;
+export const PORTS = { main: 54331, confirma: 54332, limites: 54333, parada: 54334, estreito: 54337, poucos: 54338 } as const;
 export type Instancia = keyof typeof PORTS;
 
 export const url = (i: Instancia = 'main') => `http://127.0.0.1:${PORTS[i]}`;

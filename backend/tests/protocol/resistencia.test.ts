@@ -298,6 +298,21 @@ describe('one caller cannot stall the rest (estreito)', () => {
     ociosas.forEach((s) => s.destroy());
   });
 
+  it('out of file descriptors, the server sheds idle connections and answers (poucos)', async () => {
+    const ociosas: Socket[] = [];
+    let fechadas = 0;
+    for (let i = 0; i < 80; i++) {
+      const s = connect(PORTS.poucos, '127.0.0.1');
+      s.on('close', () => fechadas++);
+      s.on('error', () => {});
+      ociosas.push(s);
+    }
+    await esperar(() => fechadas >= 20);
+    await saudavel('poucos');
+    ociosas.forEach((s) => s.destroy());
+    await saudavel('poucos');
+  });
+
   it('during a database outage auth, REST and storage answer 503 without naming the socket', async () => {
     const { c } = await usuarioNovo('estreito');
     const token = (await c.auth.getSession()).data.session!.access_token;

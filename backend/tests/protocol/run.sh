@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Protocol suite: the real supabase-js against our own server instances (ports 54331-54334, 54337), each on
+# Protocol suite: the real supabase-js against our own server instances (ports 54331-54334, 54337-54338), each on
 # its own fresh database and with its own outbox and storage folders. JUnit goes to
 # $KELVORA_RESULTS/protocol.xml. KELVORA_SERVER_BIN picks the server binary (default build/backend).
 set -uo pipefail
@@ -53,6 +53,9 @@ instance parada 54334 KELVORA_STATEMENT_TIMEOUT_MS=4000 || ok=0
 # Small on purpose: two request threads, one per caller, one password thread, a few connections.
 instance estreito 54337 KELVORA_DB_POOL_SIZE=2 KELVORA_PER_CALLER_REQUESTS=1 KELVORA_PASSWORD_THREADS=1 \
     KELVORA_PASSWORD_QUEUE=2 KELVORA_MAX_CONNECTIONS=12 KELVORA_RATE_PER_EMAIL=3 || ok=0
+# Few descriptors (hard limit 64): the process runs out of them long before the connection cap.
+(ulimit -n 64 && instance poucos 54338) || ok=0
+[ -s "$PROTO_DIR/poucos/pid" ] && pids+=("$(cat "$PROTO_DIR/poucos/pid")")
 if [ $ok = 0 ]; then
     echo '<testsuites><testsuite name="protocol" tests="1" failures="1"><testcase name="servers start"><failure message="a protocol server did not start"/></testcase></testsuite></testsuites>' \
         >"$KELVORA_RESULTS/protocol.xml"
