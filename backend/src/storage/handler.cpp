@@ -6,14 +6,12 @@
 #include "auth/jwt.hpp"
 #include "auth/password.hpp"
 #include "http/json_depth.hpp"
-#include "http/multipart.hpp"
 #include "http/url.hpp"
 #include "log.hpp"
 #include "storage/object_name.hpp"
+#include "storage/transfer.hpp"
 
-#include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -68,27 +66,6 @@ std::string url_key(const config::Settings& s) {
     if (e.connection_lost || e.sqlstate.rfind("08", 0) == 0)
         fail(503, "DatabaseError", "Service Unavailable", "Database unavailable, try again in a moment");
     fail(500, "DatabaseError", "internal", "Database error");
-}
-
-// The Cache-Control an upload may set: "max-age=<seconds>" (what supabase-js sends) or "no-cache".
-// Anything else, and any value stored before this check, is served as "no-cache".
-std::string cache_control_of(std::string_view asked) {
-    if (asked == "no-cache") return "no-cache";
-    std::string_view digits = asked.rfind("max-age=", 0) == 0 ? asked.substr(8) : asked;
-    if (digits.empty() || digits.size() > 10) return "no-cache";
-    for (char c : digits)
-        if (c < '0' || c > '9') return "no-cache";
-    return "max-age=" + std::string(digits);
-}
-
-// Types a browser would run or render as a document: served only as downloads, never inline.
-bool active_content(std::string_view mime) {
-    std::string m;
-    for (char c : mime.substr(0, mime.find(';')))
-        if (c != ' ') m.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return m.empty() || m == "text/html" || m == "application/xhtml+xml" || m == "image/svg+xml" ||
-           m == "text/xml" || m == "application/xml" || m.find("javascript") != std::string::npos ||
-           m.ends_with("+xml");
 }
 
 // The file of an object's bytes: its version, or its id for objects stored before versions.
@@ -186,34 +163,16 @@ class Storage {
     Response upload(const Target& t, bool is_update) {
         api::Caller who = caller();
         bool upsert = is_update || (req_.header("x-upsert") && *req_.header("x-upsert") == "true");
-        std::string_view data = req_.body;
-        std::string mime =
-            req_.header("content-type") ? *req_.header("content-type") : "application/octet-stream";
-        std::string cache_control = req_.header("cache-control") ? *req_.header("cache-control") : "no-cache";
-        if (mime.rfind("multipart/form-data", 0) == 0) {
-            auto parts = http::parse_multipart(mime, req_.body);
-            if (!parts) fail(400, "InvalidRequest", "Invalid Input", "Malformed multipart body");
-            const http::Part* file = nullptr;
-            std::string field_type;
-            cache_control = "no-cache";
-            for (auto& p : *parts) {
-                if (p.filename || p.name.empty())
-                    file = file ? file : &p;
-                else if (p.name == "cacheControl")
-                    cache_control = cache_control_of(p.data);
-                else if (p.name == "contentType")
-                    field_type = std::string(p.data);
-            }
-            if (!file) fail(400, "InvalidRequest", "Invalid Input", "No file part in the upload");
-            data = file->data;
-            mime = !field_type.empty()           ? field_type
-                   : !file->content_type.empty() ? file->content_type
-                                                 : "application/octet-stream";
-        } else {
-            cache_control = cache_control_of(cache_control);
+        auto read = read_upload(req_.header("content-type"), req_.header("cache-control"), req_.body);
+        if (auto* e = std::get_if<UploadError>(&read)) {
+            if (*e == UploadError::Malformed)
+                fail(400, "InvalidRequest", "Invalid Input", "Malformed multipart body");
+            fail(400, "InvalidRequest", "Invalid Input", "No file part in the upload");
         }
-        for (auto& c : mime)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        Upload& up = std::get<Upload>(read);
+        std::string_view data = up.data;
+        const std::string& mime = up.mime;
+        const std::string& cache_control = up.cache_control;
         auto limit = as_admin([&](db::Connection& c, bool&) {
             auto b = c.exec("select file_size_limit from storage.buckets where id = $1", {t.bucket});
             if (b.rows() == 0) fail(404, "NoSuchBucket", "Bucket not found", "Bucket not found");
@@ -422,35 +381,17 @@ class Storage {
                      const std::string& name) {
         Response r;
         r.status = 200;
-        size_t from = 0, to = bytes.empty() ? 0 : bytes.size() - 1;
-        if (auto* range = req_.header("range"); range && range->rfind("bytes=", 0) == 0 && !bytes.empty()) {
-            unsigned long long a = 0, b = 0;
-            std::string ranges = range->substr(6);
-            bool ok = false;
-            // sscanf's %llu would take "-2" as a huge number: a suffix range is read first.
-            if (ranges.rfind('-', 0) == 0) {
-                if (ranges.size() < 2 || !std::isdigit(static_cast<unsigned char>(ranges[1]))) ranges.clear();
-                if (std::sscanf(ranges.c_str(), "-%llu", &b) == 1 && b > 0) {
-                    // The last b bytes.
-                    a = b >= bytes.size() ? 0 : bytes.size() - b;
-                    b = bytes.size() - 1, ok = true;
-                }
-            } else if (std::sscanf(ranges.c_str(), "%llu-%llu", &a, &b) == 2) {
-                ok = a <= b;
-            } else if (std::sscanf(ranges.c_str(), "%llu-", &a) == 1) {
-                b = bytes.size() - 1, ok = true;
-            }
-            if (!ok || a >= bytes.size()) {
-                auto bad = Response::empty(416);
-                bad.set("Content-Range", "bytes */" + std::to_string(bytes.size()));
-                return bad;
-            }
-            from = static_cast<size_t>(a);
-            to = std::min(static_cast<size_t>(b), bytes.size() - 1);
+        auto range = byte_range(req_.header("range"), bytes.size());
+        if (range.kind == ByteRange::Kind::Unsatisfiable) {
+            auto bad = Response::empty(416);
+            bad.set("Content-Range", "bytes */" + std::to_string(bytes.size()));
+            return bad;
+        }
+        if (range.kind == ByteRange::Kind::Part) {
             r.status = 206;
-            r.set("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" +
-                                       std::to_string(bytes.size()));
-            bytes = bytes.substr(from, to - from + 1);
+            r.set("Content-Range", "bytes " + std::to_string(range.from) + "-" + std::to_string(range.to) +
+                                       "/" + std::to_string(bytes.size()));
+            bytes = bytes.substr(range.from, range.to - range.from + 1);
         }
         std::string mime = meta.value("mimetype", std::string("application/octet-stream"));
         r.set("Content-Type", mime);
