@@ -110,6 +110,7 @@ Settings from_environment() {
     s.password_queue = static_cast<size_t>(env_long("KELVORA_PASSWORD_QUEUE", 32, 1, 10000));
     s.max_connections = static_cast<size_t>(env_long("KELVORA_MAX_CONNECTIONS", 512, 4, 100000));
     s.statement_timeout_ms = env_long("KELVORA_STATEMENT_TIMEOUT_MS", 8000, 100, 600000);
+    s.max_rows = env_long("KELVORA_MAX_ROWS", 1000, 0, 100000000);
     return s;
 }
 

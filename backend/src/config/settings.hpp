@@ -40,6 +40,7 @@ struct Settings {
     size_t password_queue = 32;     // sign-ins waiting for those; more are told to try again
     size_t max_connections = 512;   // open sockets; idle keep-alive ones are closed first
     long statement_timeout_ms = 8000;
+    long max_rows = 1000; // rows a read returns at most, as hosted's "max rows" (0: no cap)
 };
 
 // Reads the environment; relative paths are taken from `state_dir` (KELVORA_STATE_DIR, ".local").

@@ -96,10 +96,17 @@ void apply_range_header(const Request& req, Query& q) {
     if (rows->limit) q.limit.push_back({{}, *rows->limit});
 }
 
+// Hosted projects return at most "max rows" per request (PostgREST's db-max-rows): the same cap
+// here, so a page that forgets to read in pages fails locally too. Counts stay true.
+void cap_rows(ReadPlan& plan, long max_rows) {
+    if (max_rows > 0 && (!plan.limit || *plan.limit > max_rows)) plan.limit = max_rows;
+}
+
 Response read(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
               const Table& t, Query q, bool singular, const Preferences& pref) {
     apply_range_header(req, q);
     auto plan = plan_read(cache, t, q);
+    cap_rows(plan, ctx.settings().max_rows);
     auto o = run(ctx, caller, req, true,
                  read_sql(plan, singular ? Shape::Object : Shape::Array, pref.count_exact), singular);
     check_singular(o, singular);
@@ -163,6 +170,7 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
              const Preferences& pref) {
     bool get = req.method == "GET" || req.method == "HEAD";
     auto plan = planned(plan_rpc(cache, schema, name, get, query, req.body));
+    if (plan.result) cap_rows(*plan.result, ctx.settings().max_rows);
     const Function& f = *plan.function;
     Sql sql = rpc_sql(f, plan.arg_names, plan.args, plan.result ? &*plan.result : nullptr,
                       singular ? Shape::Object : Shape::Array, pref.count_exact);

@@ -82,3 +82,7 @@ begin
   return p_chave;
 end $$;
 grant execute on function public.p_espera_chave(int) to anon, authenticated;
+-- Many rows, for the max-rows cap.
+create table public.p_muitas (id serial primary key, n int not null);
+insert into public.p_muitas (n) select g from generate_series(1, 1005) g;
+grant select on public.p_muitas to anon, authenticated;

@@ -321,3 +321,17 @@ describe('gateway and tokens', () => {
     expect(await r.json()).toHaveProperty('message');
   });
 });
+
+describe('max rows, as hosted projects cap them', () => {
+  it('returns at most 1,000 rows per read while the count stays true, and the next page has the rest', async () => {
+    const c = cliente();
+    const primeira = await c.from('p_muitas').select('id', { count: 'exact' }).order('id');
+    expect(primeira.error).toBeNull();
+    expect(primeira.data).toHaveLength(1000);
+    expect(primeira.count).toBe(1005);
+    const resto = await c.from('p_muitas').select('id').order('id').range(1000, 1999);
+    expect(resto.data).toHaveLength(5);
+    const poucas = await c.from('p_muitas').select('id').limit(10);
+    expect(poucas.data).toHaveLength(10);
+  });
+});
