@@ -102,6 +102,18 @@ TEST(Metadata, CapsWhatASignUpStoresAndWhatATokenCarries) {
     EXPECT_EQ(auth::metadata_for_token(small), small);
     // A row stored before the cap still signs in: its token simply carries no metadata.
     EXPECT_EQ(auth::metadata_for_token(large), nlohmann::json::object());
+    // Nor can a row holding what the JWT library refuses stop its owner from signing in.
+    const std::string secret = "0123456789abcdef0123456789abcdef";
+    for (auto text : {R"({"n":18446744073709551615})", R"({"a":[{"s":"x\u0000"}]})", R"({"k\u0000":1})"}) {
+        auto row = nlohmann::json::parse(text);
+        EXPECT_EQ(auth::metadata_for_token(row), nlohmann::json::object()) << text;
+        EXPECT_NO_THROW(
+            auth::sign_hs256({{"exp", 2000}, {"user_metadata", auth::metadata_for_token(row)}}, secret));
+    }
+    nlohmann::json edge =
+        nlohmann::json::parse(R"({"n":9223372036854775807,"m":-9223372036854775808,"s":"ção"})");
+    EXPECT_EQ(auth::metadata_for_token(edge), edge);
+    EXPECT_NO_THROW(auth::sign_hs256({{"exp", 2000}, {"user_metadata", edge}}, secret));
 }
 
 TEST(RefreshRule, ARevokedTokenWorksOnlyInsideTheReuseWindow) {
