@@ -29,9 +29,10 @@ TEST(StorageTransfer, CacheSettingIsANumberOrNoCache) {
 }
 
 TEST(StorageTransfer, PagesDrawingsAndScriptsAreActive) {
-    for (auto active : {"text/html", "Text/HTML; charset=utf-8", "image/svg+xml", "application/xml",
-                        "text/xml", "application/xhtml+xml", "application/atom+xml", "text/javascript",
-                        "application/x-javascript", "", " ; x"})
+    for (auto active :
+         {"text/html", "Text/HTML; charset=utf-8", "image/svg+xml", "application/xml", "text/xml",
+          "application/xhtml+xml", "application/atom+xml", "text/javascript", "application/x-javascript", "",
+          " ; x", "image/png, text/html", "text/html\x0b", "\ttext/html"})
         EXPECT_TRUE(active_content(active)) << active;
     for (auto inert : {"image/jpeg", "application/pdf", "text/plain", "application/json", "image/png;"})
         EXPECT_FALSE(active_content(inert)) << inert;

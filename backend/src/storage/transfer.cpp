@@ -18,9 +18,14 @@ std::string cache_control_of(std::string_view asked) {
 }
 
 bool active_content(std::string_view mime) {
+    // Browsers split a Content-Type at commas and take the last type they can read: a list could
+    // end in text/html behind an inert first type.
+    if (mime.find(',') != std::string_view::npos) return true;
     std::string m;
+    // Spaces and control characters go: the latter are written as spaces, which browsers trim.
     for (char c : mime.substr(0, mime.find(';')))
-        if (c != ' ') m.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (static_cast<unsigned char>(c) > ' ' && c != 0x7F)
+            m.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     return m.empty() || m == "text/html" || m == "application/xhtml+xml" || m == "image/svg+xml" ||
            m == "text/xml" || m == "application/xml" || m.find("javascript") != std::string::npos ||
            m.ends_with("+xml");
