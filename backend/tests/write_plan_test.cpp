@@ -47,6 +47,7 @@ TEST(InsertPlan, ColumnsGroupsAndRefusals) {
         {"nao é json", {}, false, "PGRST102", {}},
         {"42", {}, false, "PGRST102", {}},
         {"[1,2]", {}, false, "PGRST102", {}},
+        {std::string("{\"status\":\"a\"}\0{\"x", 18), {}, false, "PGRST102", {}}, // nothing after a NUL
     };
     for (auto& c : cases) {
         Preferences pref;

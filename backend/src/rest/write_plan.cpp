@@ -22,6 +22,8 @@ std::optional<ApiError> unknown_column(const Table& t, const std::string& c) {
 }
 
 std::optional<json> parse(const std::string& body) {
+    // The parser stops at a NUL byte, and so would libpq binding the body: JSON text has none.
+    if (body.find('\0') != std::string::npos) return std::nullopt;
     auto j = json::parse(body, nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return j;
