@@ -22,10 +22,14 @@ interface PropsLista {
   onAbrir: (id: string) => void;
 }
 
-type Props =
-  | ({ forma: 'linha' } & PropsLista)
-  | ({ forma: 'cartao' } & PropsLista)
-  | { forma: 'quadro'; ordem: OrdemQuadro; arrastado: boolean; onArrastar: (id: string | null) => void; onMover: Mover };
+interface PropsQuadro {
+  ordem: OrdemQuadro;
+  arrastado: boolean;
+  onArrastar: (id: string | null) => void;
+  onMover: Mover;
+}
+
+type Props = ({ forma: 'linha' } & PropsLista) | ({ forma: 'cartao' } & PropsLista) | ({ forma: 'quadro' } & PropsQuadro);
 
 /**
  * The order number as a link. Not a router <Link>: under HashRouter every <Link> looks for a <base>
@@ -71,64 +75,62 @@ export function CabecalhoLinhas() {
   );
 }
 
-export const CartaoOrdem = memo(function CartaoOrdem(props: Props) {
-  const { ordem } = props;
+// Each shape is a plain function of the one component below: no extra component per row.
+function linha({ ordem, whatsApp, onMover, onAbrir }: PropsLista) {
   const atrasada = estaAtrasada(ordem);
+  return (
+    <tr data-ordem={ordem.numero} className="border-t border-borda even:bg-superficie-alta">
+      <td className="px-3 py-2 font-medium">
+        <NumeroOrdem ordem={ordem} onAbrir={onAbrir} className="text-acento hover:underline" />
+      </td>
+      <td className="truncate px-3 py-2">{ordem.cliente?.nome ?? '—'}</td>
+      <td className="truncate px-3 py-2">{linhaAparelho(ordem.aparelho) ?? '—'}</td>
+      <td className="truncate px-3 py-2 text-texto-fraco">{ordem.defeito_relatado}</td>
+      <td className="px-3 py-2 whitespace-nowrap">{formatarData(ordem.data_entrada)}</td>
+      <td className={`px-3 py-2 whitespace-nowrap ${atrasada ? 'text-erro' : ''}`}>
+        {formatarData(ordem.data_previsao)}
+        {atrasada && ' (atrasada)'}
+      </td>
+      <td className="px-3 py-2">
+        <StatusBadge status={ordem.status} />
+      </td>
+      <td className="px-3 py-2 text-right whitespace-nowrap">
+        {formatarMoeda(ordem.valor_total)}
+        <MarcaPago ordem={ordem} />
+      </td>
+      <td className="px-3 py-1.5">
+        <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} />
+      </td>
+    </tr>
+  );
+}
 
-  if (props.forma === 'linha') {
-    const { whatsApp, onMover, onAbrir } = props;
-    return (
-      <tr data-ordem={ordem.numero} className="border-t border-borda even:bg-superficie-alta">
-        <td className="px-3 py-2 font-medium">
-          <NumeroOrdem ordem={ordem} onAbrir={onAbrir} className="text-acento hover:underline" />
-        </td>
-        <td className="truncate px-3 py-2">{ordem.cliente?.nome ?? '—'}</td>
-        <td className="truncate px-3 py-2">{linhaAparelho(ordem.aparelho) ?? '—'}</td>
-        <td className="truncate px-3 py-2 text-texto-fraco">{ordem.defeito_relatado}</td>
-        <td className="px-3 py-2 whitespace-nowrap">{formatarData(ordem.data_entrada)}</td>
-        <td className={`px-3 py-2 whitespace-nowrap ${atrasada ? 'text-erro' : ''}`}>
-          {formatarData(ordem.data_previsao)}
-          {atrasada && ' (atrasada)'}
-        </td>
-        <td className="px-3 py-2">
-          <StatusBadge status={ordem.status} />
-        </td>
-        <td className="px-3 py-2 text-right whitespace-nowrap">
-          {formatarMoeda(ordem.valor_total)}
-          <MarcaPago ordem={ordem} />
-        </td>
-        <td className="px-3 py-1.5">
-          <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} />
-        </td>
-      </tr>
-    );
-  }
+function cartao({ ordem, whatsApp, onMover, onAbrir }: PropsLista) {
+  const atrasada = estaAtrasada(ordem);
+  return (
+    <li data-ordem={ordem.numero} className="rounded-lg border border-borda bg-superficie p-3">
+      <div className="flex items-center gap-2">
+        <NumeroOrdem ordem={ordem} onAbrir={onAbrir} className="font-semibold text-acento hover:underline" />
+        <span className="min-w-0 flex-1 truncate">{ordem.cliente?.nome ?? '—'}</span>
+        <StatusBadge status={ordem.status} />
+      </div>
+      <div className="mt-1 flex items-center gap-2 text-sm">
+        <span className="min-w-0 flex-1 truncate">{linhaAparelho(ordem.aparelho) ?? '—'}</span>
+        <span className={atrasada ? 'text-erro' : 'text-texto-fraco'}>
+          {atrasada ? `atrasada · ${formatarData(ordem.data_previsao)}` : `previsão ${formatarData(ordem.data_previsao)}`}
+        </span>
+        <span className="font-medium">{formatarMoeda(ordem.valor_total)}</span>
+      </div>
+      <p className="mt-1 truncate text-sm text-texto-fraco">{ordem.defeito_relatado}</p>
+      <div className="mt-2">
+        <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} depoisDoStatus={<MarcaPago ordem={ordem} />} />
+      </div>
+    </li>
+  );
+}
 
-  if (props.forma === 'cartao') {
-    const { whatsApp, onMover, onAbrir } = props;
-    return (
-      <li data-ordem={ordem.numero} className="rounded-lg border border-borda bg-superficie p-3">
-        <div className="flex items-center gap-2">
-          <NumeroOrdem ordem={ordem} onAbrir={onAbrir} className="font-semibold text-acento hover:underline" />
-          <span className="min-w-0 flex-1 truncate">{ordem.cliente?.nome ?? '—'}</span>
-          <StatusBadge status={ordem.status} />
-        </div>
-        <div className="mt-1 flex items-center gap-2 text-sm">
-          <span className="min-w-0 flex-1 truncate">{linhaAparelho(ordem.aparelho) ?? '—'}</span>
-          <span className={atrasada ? 'text-erro' : 'text-texto-fraco'}>
-            {atrasada ? `atrasada · ${formatarData(ordem.data_previsao)}` : `previsão ${formatarData(ordem.data_previsao)}`}
-          </span>
-          <span className="font-medium">{formatarMoeda(ordem.valor_total)}</span>
-        </div>
-        <p className="mt-1 truncate text-sm text-texto-fraco">{ordem.defeito_relatado}</p>
-        <div className="mt-2">
-          <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} depoisDoStatus={<MarcaPago ordem={ordem} />} />
-        </div>
-      </li>
-    );
-  }
-
-  const { arrastado, onArrastar, onMover } = props;
+function quadro({ ordem, arrastado, onArrastar, onMover }: PropsQuadro) {
+  const atrasada = estaAtrasada(ordem);
   return (
     <li
       draggable
@@ -165,4 +167,10 @@ export const CartaoOrdem = memo(function CartaoOrdem(props: Props) {
       />
     </li>
   );
+}
+
+export const CartaoOrdem = memo(function CartaoOrdem(props: Props) {
+  if (props.forma === 'linha') return linha(props);
+  if (props.forma === 'cartao') return cartao(props);
+  return quadro(props);
 });
