@@ -2,6 +2,7 @@
 #include "api/gateway.hpp"
 #include "router/router.hpp"
 #include "config/settings.hpp"
+#include "db/listener.hpp"
 #include "http/server.hpp"
 #include "log.hpp"
 
@@ -68,6 +69,17 @@ int main() {
                   << settings.listen_port << ": " << e.what() << "\n";
         return 4;
     }
+
+    // Migrations end with NOTIFY pgrst, 'reload schema' (hosted Supabase reloads on it too).
+    db::Listener schema_changes(settings.database_url, "pgrst", [&ctx](const std::string& payload) {
+        if (payload != "reload schema" && payload != "" && payload != "reconnected") return;
+        try {
+            ctx.reload_schema();
+            if (payload != "reconnected") log::line("schema cache reloaded (notify)");
+        } catch (const std::exception& e) {
+            log::line(std::string("schema cache reload failed: ") + e.what());
+        }
+    });
 
     // Signals on their own loop: SIGTERM/SIGINT drain and stop, SIGHUP reloads the schema cache.
     boost::asio::io_context signals_io;

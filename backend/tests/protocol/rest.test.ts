@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { randomUUID } from 'node:crypto';
-import { bruto, cliente, obter, usuarioNovo } from './helpers';
+import { bruto, cliente, esperar, obter, psql, usuarioNovo } from './helpers';
 
 const anon = cliente();
 const tag = randomUUID().slice(0, 8);
@@ -333,5 +333,19 @@ describe('max rows, as hosted projects cap them', () => {
     expect(resto.data).toHaveLength(5);
     const poucas = await c.from('p_muitas').select('id').limit(10);
     expect(poucas.data).toHaveLength(10);
+  });
+});
+
+describe('schema changes', () => {
+  it("sees a new table after NOTIFY pgrst, 'reload schema', without a restart", async () => {
+    const nome = `p_nova_${tag}`;
+    psql('main', `create table public.${nome} (id int primary key); grant select on public.${nome} to anon; insert into public.${nome} values (7)`);
+    expect((await bruto(`/rest/v1/${nome}?select=id`)).status).toBe(404);
+    psql('main', "notify pgrst, 'reload schema'");
+    const r = await esperar(async () => {
+      const x = await bruto(`/rest/v1/${nome}?select=id`);
+      return x.status === 200 && x;
+    });
+    expect(await r.json()).toEqual([{ id: 7 }]);
   });
 });
