@@ -4,7 +4,7 @@ import { readFileSync } from 'node:fs';
 import { connect, type Socket } from 'node:net';
 import { request } from 'node:http';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { bruto, cliente, emailNovo, esperar, KEY, logDoServidor, pastaDe, PORTS, psql, psqlEm, SENHA, url, usuarioNovo, type Instancia } from './helpers';
+import { bruto, cliente, emailNovo, esperar, KEY, logDoServidor, obter, pastaDe, PORTS, psql, psqlEm, SENHA, url, usuarioNovo, type Instancia } from './helpers';
 
 // One request each, as an attacker from outside would send it: the server answers it, and keeps
 // answering everyone else. This file owns the 'estreito' instance (two request threads, one per
@@ -87,7 +87,7 @@ describe('bodies that used to crash the server', () => {
     const r = await c.auth.signInWithPassword({ email, password: SENHA });
     expect(r.error).toBeNull();
     expect((r.data.user?.user_metadata.x as string).length).toBe(8 * 1024 * 1024);
-    const payload = JSON.parse(Buffer.from(r.data.session!.access_token.split('.')[1], 'base64url').toString());
+    const payload = JSON.parse(Buffer.from(obter(r.data.session?.access_token.split('.')[1], 'JWT payload'), 'base64url').toString());
     expect(payload.user_metadata).toEqual({});
     expect((await c.from('p_autores').select('id').limit(1)).error).toBeNull();
   });

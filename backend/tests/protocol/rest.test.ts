@@ -342,10 +342,10 @@ describe('schema changes', () => {
     psql('main', `create table public.${nome} (id int primary key); grant select on public.${nome} to anon; insert into public.${nome} values (7)`);
     expect((await bruto(`/rest/v1/${nome}?select=id`)).status).toBe(404);
     psql('main', "notify pgrst, 'reload schema'");
-    const r = await esperar(async () => {
+    const corpo = await esperar(async () => {
       const x = await bruto(`/rest/v1/${nome}?select=id`);
-      return x.status === 200 && x;
+      return x.status === 200 ? await x.json() : null;
     });
-    expect(await r.json()).toEqual([{ id: 7 }]);
+    expect(corpo).toEqual([{ id: 7 }]);
   });
 });
