@@ -41,7 +41,7 @@ export function traduzirErro(erro: unknown): string {
   return mensagem;
 }
 
-interface ErroBackend {
+export interface ErroBackend {
   message: string;
   code?: string;
   details?: string | null;

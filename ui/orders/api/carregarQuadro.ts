@@ -1,6 +1,6 @@
 import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
-import { dados } from '../../core/erros';
+import { lerEmPaginas } from '../../core/paginas';
 import { corteDoQuadro } from '../regras/quadro';
 import { STATUS_QUADRO } from '../vocabulario';
 
@@ -14,12 +14,15 @@ const consultaQuadro = () => backend.from('ordens').select(COLUNAS_QUADRO);
 
 export type OrdemQuadro = QueryData<ReturnType<typeof consultaQuadro>>[number];
 
-/** Open orders plus those delivered since the cut-off, oldest entry first, in one request. */
+/** Open orders plus those delivered since the cut-off, oldest entry first, read in pages. */
 export async function carregarQuadro(agora: Date = new Date()): Promise<OrdemQuadro[]> {
-  return dados(
+  const corte = corteDoQuadro(agora);
+  return lerEmPaginas((de, ate) =>
     consultaQuadro()
       .in('status', [...STATUS_QUADRO])
-      .or(`status.neq.entregue,data_entrega.gte.${corteDoQuadro(agora)}`)
-      .order('data_entrada', { ascending: true }),
+      .or(`status.neq.entregue,data_entrega.gte.${corte}`)
+      .order('data_entrada', { ascending: true })
+      .order('id', { ascending: true })
+      .range(de, ate),
   );
 }
