@@ -2,7 +2,7 @@ import { useEffect } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { acaoDaTecla, acaoDoMenu, type Acao } from '../atalhos';
 import { CONFIG } from '../config';
-import { dispararEvento, EVENTO_BUSCAR } from '../eventos';
+import { dispararEvento, EVENTO_BUSCAR, pedirEvento } from '../eventos';
 import { abrirExterno, hostKelvora } from '../host';
 
 /** Function keys, Ctrl+P and the native menu, while the main layout is shown. */
@@ -15,8 +15,8 @@ export function useAtalhos(): void {
           return navegar(acao.rota);
         case 'ir-e-buscar':
           navegar('/ordens');
-          // The orders screen mounts with the navigation; it hears the event on the next frame.
-          requestAnimationFrame(() => dispararEvento(EVENTO_BUSCAR));
+          // Answered at once by a shown orders screen, or by the one this navigation mounts.
+          pedirEvento(EVENTO_BUSCAR);
           return;
         case 'evento':
           return dispararEvento(acao.nome);
