@@ -2,7 +2,7 @@ import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { backend } from '../backend';
 import { traduzirErro } from '../erros';
-import { Alerta, Botao, Campo } from '../kit';
+import { Alerta, Botao, Campo, CampoMarcar } from '../kit';
 import { mascaraCnpj, mascaraTelefone } from '../formatacao';
 import { sessao as store } from '../useSessao';
 import { MolduraConta } from './MolduraConta';
@@ -73,22 +73,12 @@ export function CriarLoja() {
           onChange={(e) => mudar({ cnpj: mascaraCnpj(e.target.value) })}
         />
         <Campo rotulo="Endereço (opcional)" value={form.endereco} onChange={(e) => mudar({ endereco: e.target.value })} />
-        <div className="flex flex-col gap-0.5 text-sm">
-          <label className="flex items-center gap-2 font-medium">
-            <input
-              type="checkbox"
-              className="size-4 accent-acento"
-              checked={form.exemplo}
-              onChange={(e) => mudar({ exemplo: e.target.checked })}
-            />
-            Começar com dados de exemplo
-          </label>
-          {form.exemplo && (
-            <p className="pl-6 text-xs text-texto-fraco">
-              2 clientes, 3 ordens em status diferentes e 5 peças, para você ver o painel funcionando
-            </p>
-          )}
-        </div>
+        <CampoMarcar
+          rotulo="Começar com dados de exemplo"
+          descricao={form.exemplo && '2 clientes, 3 ordens em status diferentes e 5 peças, para você ver o painel funcionando'}
+          checked={form.exemplo}
+          onChange={(e) => mudar({ exemplo: e.target.checked })}
+        />
         {erro && <Alerta tom="erro">{erro}</Alerta>}
         <Botao type="submit" variante="primario" disabled={criando}>
           {criando ? 'Criando…' : 'Criar loja'}

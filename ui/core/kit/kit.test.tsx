@@ -2,7 +2,7 @@
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
-import { Botao, Campo, Dialogo } from '.';
+import { Botao, Campo, CampoMarcar, CampoTexto, Dialogo } from '.';
 import { CampoSenha } from '../CampoSenha';
 
 beforeAll(() => {
@@ -79,6 +79,29 @@ describe('Campo', () => {
     const id = entrada.getAttribute('aria-describedby');
     expect(id ? document.getElementById(id)!.textContent : null).toBe(descricao);
     expect(screen.queryByText('dica') !== null).toBe(Object.keys(props).length === 1);
+  });
+});
+
+describe('labelled fields', () => {
+  it.each([
+    ['Campo', 'textbox', () => <Campo rotulo="Desconto" defaultValue="12,50" />],
+    ['CampoTexto', 'textbox', () => <CampoTexto rotulo="Laudo técnico" defaultValue="Trocada a tela; testado." />],
+    ['CampoMarcar', 'checkbox', () => <CampoMarcar rotulo="Recebido agora" descricao="A OS sai como paga." defaultChecked />],
+  ] as const)('%s is named by its label alone, whatever it holds', (_kit, papel, campo) => {
+    render(campo());
+    const rotulo = document.querySelector('label')!.textContent!;
+    const elemento = screen.getByRole(papel, { name: rotulo });
+    if (papel === 'textbox') fireEvent.change(elemento, { target: { value: 'um texto bem diferente' } });
+    else fireEvent.click(elemento);
+    expect(screen.getByRole(papel, { name: rotulo })).toBe(elemento);
+  });
+
+  it('CampoMarcar describes with its line and keeps its name when the line changes', () => {
+    const { rerender } = render(<CampoMarcar rotulo="Recebido agora" descricao="A OS sai como paga." />);
+    const caixa = screen.getByRole('checkbox', { name: 'Recebido agora' });
+    expect(document.getElementById(caixa.getAttribute('aria-describedby')!)!.textContent).toBe('A OS sai como paga.');
+    rerender(<CampoMarcar rotulo="Recebido agora" descricao="A OS fica em aberto." />);
+    expect(screen.getByRole('checkbox', { name: 'Recebido agora' })).toBe(caixa);
   });
 });
 

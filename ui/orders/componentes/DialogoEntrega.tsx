@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { formatarMoeda, lerMoeda, mascaraMoeda, moedaParaCampo, paraNumero } from '../../core/formatacao';
 import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../../core/vocabulario';
-import { Botao, Campo, Dialogo } from '../kit';
+import { Botao, Campo, CampoMarcar, Dialogo } from '../kit';
 import type { ResultadoEntrega, ResumoEntrega } from '../tipos';
 
 interface Props {
@@ -75,17 +75,14 @@ export function DialogoEntrega({ ordem, onFechar, onConfirmar }: Props) {
             {formatarMoeda(total)}
           </span>
         </div>
-        <label className="flex items-start gap-2 text-sm">
-          <input type="checkbox" className="mt-0.5" checked={recebido} onChange={(e) => setRecebido(e.target.checked)} />
-          <span>
-            <span className="font-medium">Recebido agora</span>
-            <span className="block text-texto-fraco">
-              {recebido
-                ? 'A OS sai como paga e não entra na lista de a receber.'
-                : 'A OS fica entregue e em aberto, na lista de a receber.'}
-            </span>
-          </span>
-        </label>
+        <CampoMarcar
+          rotulo="Recebido agora"
+          descricao={
+            recebido ? 'A OS sai como paga e não entra na lista de a receber.' : 'A OS fica entregue e em aberto, na lista de a receber.'
+          }
+          checked={recebido}
+          onChange={(e) => setRecebido(e.target.checked)}
+        />
       </div>
     </Dialogo>
   );

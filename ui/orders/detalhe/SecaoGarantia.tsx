@@ -5,7 +5,7 @@ import { traduzirErro } from '../../core/erros';
 import { formatarData } from '../../core/formatacao';
 import { abrirGarantia } from '../api/abrirGarantia';
 import type { OrdemDetalhe } from '../api/detalhe';
-import { Alerta, Botao, Dialogo } from '../kit';
+import { Alerta, Botao, CampoTexto, Dialogo } from '../kit';
 import { fimGarantia, garantiaVencida } from '../regras/garantia';
 
 interface Props {
@@ -91,16 +91,12 @@ export function SecaoGarantia({ ordem, onErro }: Props) {
           <Alerta>
             {`Abre uma OS nova para o mesmo cliente e o mesmo aparelho, já em reparo e sem valor. A garantia não reinicia: continua valendo a da OS nº ${ordem.numero}.`}
           </Alerta>
-          <label className="flex flex-col gap-1 text-sm font-medium">
-            O que voltou a acontecer
-            <textarea
-              rows={3}
-              placeholder="Nas palavras do cliente"
-              value={texto}
-              onChange={(e) => setTexto(e.target.value)}
-              className="rounded-md border border-borda-forte bg-superficie px-3 py-2 font-normal"
-            />
-          </label>
+          <CampoTexto
+            rotulo="O que voltou a acontecer"
+            placeholder="Nas palavras do cliente"
+            value={texto}
+            onChange={(e) => setTexto(e.target.value)}
+          />
         </div>
       </Dialogo>
     </div>

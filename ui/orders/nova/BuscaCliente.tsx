@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { formatarTelefone } from '../../core/formatacao';
 import { buscarClientes, type ClienteEncontrado } from '../api/clientes';
 import { Botao, CampoBusca } from '../kit';
@@ -17,6 +17,7 @@ export function BuscaCliente({ selecionado, onSelecionar, onTrocar }: Props) {
   const [resultado, setResultado] = useState<ClienteEncontrado[]>([]);
   const [pendente, setPendente] = useState(false);
   const ultima = useRef(0);
+  const idBusca = useId();
 
   const ativo = !selecionado && texto.trim().length >= 2;
 
@@ -66,11 +67,11 @@ export function BuscaCliente({ selecionado, onSelecionar, onTrocar }: Props) {
 
   return (
     <div className="flex flex-col gap-1">
-      <label htmlFor="busca-cliente" className="text-sm font-medium text-texto">
+      <label htmlFor={idBusca} className="text-sm font-medium text-texto">
         cliente já cadastrado
       </label>
       <CampoBusca
-        id="busca-cliente"
+        id={idBusca}
         placeholder="Buscar por nome ou telefone"
         value={texto}
         onChange={(e) => setTexto(e.target.value)}

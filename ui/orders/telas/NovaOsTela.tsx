@@ -1,11 +1,11 @@
-import { useState, type ReactNode, type TextareaHTMLAttributes } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { ArrowLeft } from 'lucide-react';
 import { traduzirErro } from '../../core/erros';
 import { diaIsoDaqui, hojeIso, mascaraCpf, mascaraMoeda, mascaraTelefone, nomeProprio, soDigitos } from '../../core/formatacao';
 import { clientesPorTelefone, renomearCliente, type ClienteEncontrado } from '../api/clientes';
 import { criarOrdem } from '../api/criarOrdem';
-import { Alerta, Botao, Campo } from '../kit';
+import { Alerta, Botao, Campo, CampoTexto } from '../kit';
 import { BuscaCliente } from '../nova/BuscaCliente';
 import { ChecklistEntrada } from '../nova/ChecklistEntrada';
 import { DialogoDono } from '../nova/DialogoDono';
@@ -35,30 +35,6 @@ function Secao({ titulo, children }: { titulo: string; children: ReactNode }) {
       <h2 className="mb-3 text-sm font-semibold tracking-wide text-texto-fraco uppercase">{titulo}</h2>
       {children}
     </section>
-  );
-}
-
-function AreaTexto({ rotulo, id, erro, dica, ...resto }: TextareaHTMLAttributes<HTMLTextAreaElement> & { rotulo: string; id: string; erro?: string; dica?: string }) {
-  return (
-    <div className="flex flex-col gap-1">
-      <label htmlFor={id} className="text-sm font-medium text-texto">
-        {rotulo}
-      </label>
-      <textarea
-        id={id}
-        aria-invalid={erro ? true : undefined}
-        aria-describedby={erro ? `${id}-erro` : undefined}
-        className={`rounded-md border bg-superficie px-3 py-2 text-sm ${erro ? 'border-erro' : 'border-borda-forte'}`}
-        {...resto}
-      />
-      {erro ? (
-        <p id={`${id}-erro`} className="text-xs text-erro">
-          {erro}
-        </p>
-      ) : (
-        dica && <p className="text-xs text-texto-apagado">{dica}</p>
-      )}
-    </div>
   );
 }
 
@@ -224,10 +200,8 @@ export function NovaOsTela() {
 
         <Secao titulo="Atendimento">
           <div className="flex flex-col gap-3">
-            <AreaTexto
-              id="defeito-relatado"
+            <CampoTexto
               rotulo="Defeito relatado"
-              rows={3}
               placeholder="O que o cliente disse, nas palavras dele"
               value={form.defeito_relatado}
               erro={erros.defeito_relatado}

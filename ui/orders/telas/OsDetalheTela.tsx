@@ -16,7 +16,7 @@ import { SecaoAcompanhamento } from '../detalhe/SecaoAcompanhamento';
 import { SecaoGarantia } from '../detalhe/SecaoGarantia';
 import { SenhaAparelho } from '../detalhe/SenhaAparelho';
 import { useOrdemDetalhe } from '../detalhe/useOrdemDetalhe';
-import { Alerta, Botao, Campo } from '../kit';
+import { Alerta, Botao, Campo, CampoTexto } from '../kit';
 import { linkAcompanhamento } from '../mensagens/links';
 import { linhaAparelho } from '../regras/exibicao';
 import type { ResultadoEntrega, ResumoEntrega } from '../tipos';
@@ -144,16 +144,13 @@ export function OsDetalheTela() {
                   <p>{ordem.acessorios}</p>
                 </div>
               )}
-              <label className="flex flex-col gap-1">
-                <span className="text-texto-fraco">Laudo técnico</span>
-                <textarea
-                  rows={4}
-                  placeholder="O que foi encontrado e o que foi feito. Sai na OS impressa."
-                  value={rascunhos.laudo}
-                  onChange={(e) => setRascunhos((r) => ({ ...r, laudo: e.target.value }))}
-                  className="rounded-md border border-borda-forte bg-superficie px-3 py-2"
-                />
-              </label>
+              <CampoTexto
+                rotulo="Laudo técnico"
+                rows={4}
+                placeholder="O que foi encontrado e o que foi feito. Sai na OS impressa."
+                value={rascunhos.laudo}
+                onChange={(e) => setRascunhos((r) => ({ ...r, laudo: e.target.value }))}
+              />
             </div>
           </Secao>
           <Secao titulo="Fotos" id="fotos" />
