@@ -1,26 +1,25 @@
 import { contaComLoja, criarConta, emailUnico, entrar, expect, test } from './apoio';
 
-test.describe(() => {
+// One test a route: seven fresh pages in one test outgrew its time budget on a loaded machine.
+test.describe('signed out: guarded routes go to sign-in, replacing the history entry', () => {
   test.use({ semBackend: true });
-  test('signed out: guarded routes go to sign-in, replacing the history entry', async ({ context }) => {
-    for (const [pedida, esperada] of [
-      ['/#/painel', /#\/entrar$/],
-      ['/#/os/123', /#\/entrar$/],
-      ['/#/criar-loja', /#\/entrar$/],
-      ['/#/rota-que-nao-existe', /#\/entrar$/],
-      ['/', /#\/entrar$/],
-      ['/#/cadastro', /#\/cadastro$/],
-      ['/#/recuperar-senha', /#\/recuperar-senha$/],
-    ] as const) {
-      const page = await context.newPage();
+  for (const [pedida, esperada] of [
+    ['/#/painel', /#\/entrar$/],
+    ['/#/os/123', /#\/entrar$/],
+    ['/#/criar-loja', /#\/entrar$/],
+    ['/#/rota-que-nao-existe', /#\/entrar$/],
+    ['/', /#\/entrar$/],
+    ['/#/cadastro', /#\/cadastro$/],
+    ['/#/recuperar-senha', /#\/recuperar-senha$/],
+  ] as const) {
+    test(pedida, async ({ page }) => {
       await page.goto(pedida);
       await expect(page).toHaveURL(esperada);
       await expect(page.getByRole('heading', { level: 1 })).toBeVisible();
       // about:blank and the page itself: a redirect leaves no entry behind.
       expect(await page.evaluate(() => history.length), pedida).toBe(2);
-      await page.close();
-    }
-  });
+    });
+  }
 });
 
 test('signed in without a store: every route but recovery opens store creation', async ({ page, request }) => {

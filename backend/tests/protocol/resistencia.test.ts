@@ -283,34 +283,22 @@ describe('one caller cannot stall the rest (estreito)', () => {
     expect(await entrar(SENHA, '127.0.0.1')).toBe(200);
   });
 
-  it('with every connection taken and idle, new callers are still answered', async () => {
-    // Twenty idle sockets against a cap of twelve: the server closes idle ones to take the rest in.
-    const ociosas: Socket[] = [];
+  it.each([
+    // Twenty idle sockets against a cap of twelve: idle ones are closed to take the rest in.
+    ['the connection cap', 'estreito', 20, 8],
+    // Eighty against a descriptor limit of 64: accept fails with EMFILE; idle ones are closed.
+    ['the descriptor limit', 'poucos', 80, 20],
+  ] as const)('at %s, with every connection idle, new callers are still answered', async (_caso, i, quantas, fechar) => {
     let fechadas = 0;
-    for (let i = 0; i < 20; i++) {
-      const s = connect(PORTS.estreito, '127.0.0.1');
-      s.on('close', () => fechadas++);
-      s.on('error', () => {});
-      ociosas.push(s);
-    }
-    await esperar(() => fechadas >= 8);
-    await saudavel('estreito');
+    const ociosas: Socket[] = Array.from({ length: quantas }, () =>
+      connect(PORTS[i], '127.0.0.1')
+        .on('close', () => fechadas++)
+        .on('error', () => {}),
+    );
+    await esperar(() => fechadas >= fechar);
+    await saudavel(i);
     ociosas.forEach((s) => s.destroy());
-  });
-
-  it('out of file descriptors, the server sheds idle connections and answers (poucos)', async () => {
-    const ociosas: Socket[] = [];
-    let fechadas = 0;
-    for (let i = 0; i < 80; i++) {
-      const s = connect(PORTS.poucos, '127.0.0.1');
-      s.on('close', () => fechadas++);
-      s.on('error', () => {});
-      ociosas.push(s);
-    }
-    await esperar(() => fechadas >= 20);
-    await saudavel('poucos');
-    ociosas.forEach((s) => s.destroy());
-    await saudavel('poucos');
+    await saudavel(i);
   });
 
   it('during a database outage auth, REST and storage answer 503 without naming the socket', async () => {
