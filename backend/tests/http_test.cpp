@@ -66,8 +66,15 @@ TEST(Prefer, ReadsEveryPreferenceInOneHeader) {
     EXPECT_TRUE(p.count_exact);
     EXPECT_TRUE(p.missing_default);
     EXPECT_EQ(p.resolution, rest::Preferences::Resolution::Merge);
-    EXPECT_EQ(p.applied, "return=representation, count=exact, missing=default, resolution=merge-duplicates");
+    EXPECT_EQ(p.tx, rest::Preferences::Tx::Rollback);
+    EXPECT_EQ(
+        p.applied,
+        "return=representation, count=exact, missing=default, resolution=merge-duplicates, tx=rollback");
     EXPECT_EQ(rest::parse_prefer("").ret, rest::Preferences::Return::Minimal);
+    auto strict = rest::parse_prefer("handling=strict, max-affected=5, timezone=x, max-affected=-1");
+    EXPECT_TRUE(strict.strict);
+    EXPECT_EQ(strict.max_affected, 5);
+    EXPECT_EQ(strict.invalid, (std::vector<std::string>{"timezone=x", "max-affected=-1"}));
 }
 
 TEST(JsonDepth, BoundsNestingWithoutRecursion) {

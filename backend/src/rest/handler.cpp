@@ -48,14 +48,23 @@ std::string pick_schema(const Request& req, const SchemaCache& cache) {
          "Only the following schemas are exposed: " + list);
 }
 
+// `capped`: a write whose rows Prefer max-affected bounds (with handling=strict).
 Outcome run(api::Context& ctx, const api::Caller& caller, const Request& req, bool read_only, const Sql& sql,
-            bool singular) {
+            bool singular, const Preferences& pref, bool capped = false) {
     api::TxOptions opts{read_only, ctx.settings().statement_timeout_ms, "public"};
-    // A singular answer that is not exactly one row undoes the whole request.
-    auto r = api::run_statement(ctx.pool(), caller, req, opts, sql.text, sql.params,
-                                [&](const db::Result& res) { return !singular || res.value(0, 1) == "1"; });
+    std::optional<long> cap = capped && pref.strict ? pref.max_affected : std::nullopt;
+    // A singular answer that is not exactly one row, rows past max-affected, or tx=rollback undo the
+    // whole request; the answer still shows what it did.
+    auto r =
+        api::run_statement(ctx.pool(), caller, req, opts, sql.text, sql.params, [&](const db::Result& res) {
+            long rows = std::stol(res.value(0, 1));
+            return (!singular || rows == 1) && (!cap || rows <= *cap) && pref.tx != Preferences::Tx::Rollback;
+        });
     Outcome o{r.value(0, 0), std::stol(r.value(0, 1)), std::nullopt};
     if (!r.is_null(0, 2)) o.total = std::stol(r.value(0, 2));
+    if (cap && o.rows > *cap)
+        fail(400, "PGRST124", "Query result exceeds max-affected preference constraint",
+             "The query affects " + std::to_string(o.rows) + " rows");
     return o;
 }
 
@@ -108,7 +117,7 @@ Response read(api::Context& ctx, const api::Caller& caller, const Request& req, 
     auto plan = plan_read(cache, t, q);
     cap_rows(plan, ctx.settings().max_rows);
     auto o = run(ctx, caller, req, true,
-                 read_sql(plan, singular ? Shape::Object : Shape::Array, pref.count_exact), singular);
+                 read_sql(plan, singular ? Shape::Object : Shape::Array, pref.count_exact), singular, pref);
     check_singular(o, singular);
     auto r = body_response(200, o, singular);
     r.set("Content-Range", content_range(plan.offset.value_or(0), o));
@@ -141,7 +150,7 @@ Response insert(api::Context& ctx, const api::Caller& caller, const Request& req
                 const Table& t, const Query& q, bool singular, const Preferences& pref) {
     auto plan = planned(plan_insert(cache, t, q, pref, req.body));
     auto o = run(ctx, caller, req, false,
-                 insert_sql(plan.returning, plan.batch, write_options(singular, pref)), singular);
+                 insert_sql(plan.returning, plan.batch, write_options(singular, pref)), singular, pref);
     return write_response(201, o, singular, pref);
 }
 
@@ -152,16 +161,17 @@ Response update(api::Context& ctx, const api::Caller& caller, const Request& req
         Outcome none{pref.ret == Preferences::Return::Representation ? "[]" : "", 0, std::nullopt};
         return write_response(200, none, singular, pref);
     }
-    auto o =
-        run(ctx, caller, req, false,
-            update_sql(plan.returning, plan.columns, plan.payload, write_options(singular, pref)), singular);
+    auto o = run(ctx, caller, req, false,
+                 update_sql(plan.returning, plan.columns, plan.payload, write_options(singular, pref)),
+                 singular, pref, true);
     return write_response(200, o, singular, pref);
 }
 
 Response remove(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
                 const Table& t, const Query& q, bool singular, const Preferences& pref) {
     auto plan = plan_read(cache, t, q);
-    auto o = run(ctx, caller, req, false, delete_sql(plan, write_options(singular, pref)), singular);
+    auto o =
+        run(ctx, caller, req, false, delete_sql(plan, write_options(singular, pref)), singular, pref, true);
     return write_response(200, o, singular, pref);
 }
 
@@ -174,7 +184,7 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
     const Function& f = *plan.function;
     Sql sql = rpc_sql(f, plan.arg_names, plan.args, plan.result ? &*plan.result : nullptr,
                       singular ? Shape::Object : Shape::Array, pref.count_exact);
-    auto o = run(ctx, caller, req, plan.read_only, sql, singular && f.returns_set);
+    auto o = run(ctx, caller, req, plan.read_only, sql, singular && f.returns_set, pref);
     if (f.returns_set) check_singular(o, singular);
     if (f.returns_void) return Response::empty(204);
     auto r = body_response(200, o, singular && f.returns_set);
@@ -211,6 +221,13 @@ Response handle(const Request& req, api::Context& ctx, const api::Caller& caller
         std::string accept = req.header("accept") ? *req.header("accept") : "";
         bool singular = accept.find(kObjectType) != std::string::npos;
         Preferences pref = parse_prefer(req.header("prefer") ? *req.header("prefer") : "");
+        if (pref.strict && !pref.invalid.empty()) {
+            std::string list;
+            for (auto& i : pref.invalid)
+                list += (list.empty() ? "" : ", ") + i;
+            fail(400, "PGRST122", "Invalid preferences given with handling=strict",
+                 "Invalid preferences: " + list);
+        }
         // supabase clients may put the key in the query string; it is not a filter.
         Params query;
         for (auto& kv : req.query)

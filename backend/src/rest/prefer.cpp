@@ -29,9 +29,20 @@ Preferences parse_prefer(const std::string& header) {
             p.resolution = Preferences::Resolution::Merge;
         else if (item == "resolution=ignore-duplicates")
             p.resolution = Preferences::Resolution::Ignore;
-        else
-            known = false;
-        if (known) p.applied += (p.applied.empty() ? "" : ", ") + item;
+        else if (item == "tx=commit")
+            p.tx = Preferences::Tx::Commit;
+        else if (item == "tx=rollback")
+            p.tx = Preferences::Tx::Rollback;
+        else if (item == "handling=strict")
+            p.strict = true;
+        else if (item == "handling=lenient")
+            p.strict = false;
+        else if (item.rfind("max-affected=", 0) == 0 && item.size() > 13 && item.size() < 23 &&
+                 item.find_first_not_of("0123456789", 13) == std::string::npos)
+            p.max_affected = std::stol(item.substr(13));
+        else if (!item.empty())
+            known = false, p.invalid.push_back(item);
+        if (known && !item.empty()) p.applied += (p.applied.empty() ? "" : ", ") + item;
     }
     return p;
 }

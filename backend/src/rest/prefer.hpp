@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvora::rest {
 
@@ -9,7 +11,11 @@ struct Preferences {
     bool count_exact = false;
     bool missing_default = false;
     enum class Resolution { None, Merge, Ignore } resolution = Resolution::None;
-    std::string applied; // for Preference-Applied
+    enum class Tx { Default, Commit, Rollback } tx = Tx::Default;
+    bool strict = false;              // handling=strict: unknown preferences are refused
+    std::optional<long> max_affected; // honoured with handling=strict on updates and deletes
+    std::vector<std::string> invalid; // what was not understood
+    std::string applied;              // for Preference-Applied
 };
 
 Preferences parse_prefer(const std::string& header);

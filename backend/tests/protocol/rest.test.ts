@@ -349,3 +349,53 @@ describe('schema changes', () => {
     expect(corpo).toEqual([{ id: 7 }]);
   });
 });
+
+describe('Prefer: tx, handling and max-affected', () => {
+  const nome = (s: string) => `pref ${tag} ${s}`;
+  const existe = (s: string) => psql('main', `select count(*) from public.p_autores where nome = '${nome(s)}'`);
+
+  it('tx=rollback answers with the rows and keeps nothing; tx=commit keeps them', async () => {
+    const r = await bruto('/rest/v1/p_autores', {
+      method: 'POST',
+      headers: { 'content-type': 'application/json', prefer: 'return=representation, tx=rollback' },
+      body: JSON.stringify({ nome: nome('desfeito') }),
+    });
+    expect(r.status).toBe(201);
+    expect(await r.json()).toMatchObject([{ nome: nome('desfeito') }]);
+    expect(r.headers.get('preference-applied')).toContain('tx=rollback');
+    expect(existe('desfeito')).toBe('0');
+    const c = await bruto('/rest/v1/p_autores', { method: 'POST', headers: { 'content-type': 'application/json', prefer: 'tx=commit' }, body: JSON.stringify({ nome: nome('feito') }) });
+    expect(c.status).toBe(201);
+    expect(existe('feito')).toBe('1');
+  });
+
+  it.each([
+    ['an unknown preference with handling=strict', 'handling=strict, nao-existe=1', 400, 'PGRST122'],
+    ['an unknown preference without it (ignored)', 'nao-existe=1', 204, null],
+    ['more rows than max-affected with handling=strict', 'handling=strict, max-affected=1', 400, 'PGRST124'],
+    ['max-affected without handling=strict (ignored)', 'max-affected=1', 204, null],
+  ])('%s', async (_caso, prefer, status, code) => {
+    const titulo = nome(prefer);
+    psql('main', `insert into public.p_livros (titulo) values ('${titulo}'), ('${titulo}')`);
+    const r = await bruto(`/rest/v1/p_livros?titulo=eq.${encodeURIComponent(titulo)}`, {
+      method: 'PATCH',
+      headers: { 'content-type': 'application/json', prefer },
+      body: JSON.stringify({ descricao: 'mudou' }),
+    });
+    expect(r.status).toBe(status);
+    if (code) expect(await r.json()).toMatchObject({ code });
+    const mudados = psql('main', `select count(*) from public.p_livros where titulo = '${titulo}' and descricao = 'mudou'`);
+    expect(mudados).toBe(status === 204 ? '2' : '0');
+  });
+
+  it('max-affected refuses a delete of more rows and deletes nothing', async () => {
+    psql('main', `insert into public.p_autores (nome) values ('${nome('x')}'), ('${nome('y')}') on conflict do nothing`);
+    const r = await bruto(`/rest/v1/p_autores?nome=in.("${nome('x')}","${nome('y')}")`, {
+      method: 'DELETE',
+      headers: { prefer: 'handling=strict, max-affected=1' },
+    });
+    expect(r.status).toBe(400);
+    expect(await r.json()).toMatchObject({ code: 'PGRST124', details: 'The query affects 2 rows' });
+    expect(existe('x')).toBe('1');
+  });
+});
