@@ -1,6 +1,6 @@
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
-import { expect, test } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
 import { criarOrdem, entrar, lerOrdem, novaLoja, sql } from './apoio';
 
 test('delivered from the detail page, unpaid and then paid', async ({ page }) => {
@@ -156,4 +156,62 @@ test('a missing order shows the no-order view', async ({ page }) => {
   await expect(page.getByRole('alert')).toBeVisible();
   await page.getByRole('button', { name: 'Voltar para as ordens' }).click();
   await expect(page).toHaveURL(/#\/ordens$/);
+});
+
+/**
+ * Fields inside their <label>: an engine may name them by the whole label with what it holds (a text
+ * field's text, a check box's changing note), so none may be.
+ */
+const camposEmbrulhados = (page: Page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll('input, textarea, select')].filter((e) => e.closest('label')).map((e) => e.outerHTML.slice(0, 80)),
+  );
+
+test('fields are found by their label alone, before and after they hold text', async ({ page }) => {
+  const loja = await novaLoja();
+  const os = await criarOrdem(loja, { nome: 'Rui Rótulo', orcamento: 100 });
+  await entrar(page, loja, '/os/nova');
+  await expect(page.getByRole('textbox', { name: 'Defeito relatado', exact: true })).toBeVisible();
+  expect(await camposEmbrulhados(page)).toEqual([]);
+
+  await page.goto(`/#/os/${os.id}`);
+  const laudo = page.getByRole('textbox', { name: 'Laudo técnico', exact: true });
+  await expect(laudo).toHaveValue('');
+  await laudo.fill('Conector de carga trocado e aparelho testado');
+  await expect(page.getByRole('textbox', { name: 'Laudo técnico', exact: true })).toHaveValue(
+    'Conector de carga trocado e aparelho testado',
+  );
+  expect(await camposEmbrulhados(page)).toEqual([]);
+
+  await page.getByRole('combobox', { name: 'Status da OS' }).selectOption('entregue');
+  const dialogo = page.getByRole('dialog', { name: `Entregar a OS nº ${os.numero}` });
+  for (const marcado of [true, false]) {
+    const caixa = dialogo.getByRole('checkbox', { name: 'Recebido agora', exact: true });
+    await expect(caixa).toBeChecked({ checked: marcado });
+    await caixa.setChecked(!marcado);
+  }
+  expect(await camposEmbrulhados(page)).toEqual([]);
+  await dialogo.getByRole('button', { name: 'Entregar e receber' }).click();
+  await expect(dialogo).toBeHidden();
+
+  await page.getByRole('region', { name: 'Garantia' }).getByRole('button', { name: 'Abrir OS de garantia' }).click();
+  const retorno = page.getByRole('dialog', { name: `Retorno da OS nº ${os.numero}` });
+  const texto = retorno.getByRole('textbox', { name: 'O que voltou a acontecer', exact: true });
+  await texto.fill('A tela voltou a piscar');
+  await expect(retorno.getByRole('textbox', { name: 'O que voltou a acontecer', exact: true })).toHaveValue('A tela voltou a piscar');
+  expect(await camposEmbrulhados(page)).toEqual([]);
+});
+
+test('each orders screen has one level-1 heading, its title', async ({ page }) => {
+  const loja = await novaLoja();
+  const os = await criarOrdem(loja);
+  await entrar(page, loja, '/ordens');
+  for (const [rota, titulo] of [
+    ['/ordens', 'Ordens de serviço'],
+    ['/os/nova', 'Nova OS'],
+    [`/os/${os.id}`, `OS nº ${os.numero}`],
+  ] as const) {
+    await page.goto(`/#${rota}`);
+    await expect(page.getByRole('heading', { level: 1 })).toHaveText(titulo);
+  }
 });

@@ -177,3 +177,47 @@ test('the number link and the open button of a row lead to the order', async ({ 
   await expect(page).toHaveURL(new RegExp(`#/os/${os.id}$`));
   await expect(page.getByRole('heading', { name: `OS nº ${os.numero}` })).toBeVisible();
 });
+
+test('F3 from the dashboard lands in the search box, and a second F3 selects what was typed', async ({ page }) => {
+  const loja = await novaLoja();
+  await criarOrdem(loja, { nome: 'Olga Busca' });
+  await entrar(page, loja, '/painel');
+  await expect(page.getByRole('heading', { name: 'Painel' })).toBeVisible();
+
+  await page.keyboard.press('F3');
+  await expect(page).toHaveURL(/#\/ordens$/);
+  const busca = page.getByRole('searchbox', { name: 'Buscar ordens' });
+  await expect(busca).toBeFocused();
+
+  await page.keyboard.type('olga');
+  await expect(page.locator('tbody tr')).toHaveCount(1);
+  await page.getByRole('button', { name: 'Quadro' }).focus();
+  await page.keyboard.press('F3');
+  await expect(busca).toBeFocused();
+  await expect.poll(() => busca.evaluate((e: HTMLInputElement) => [e.selectionStart, e.selectionEnd])).toEqual([0, 4]);
+});
+
+test('a store with 1,001 open orders sees all of them, past the 1,000 rows a read returns', async ({ page }) => {
+  const loja = await novaLoja();
+  // Oldest first on the board: order 1,001 is the newest, the one a single capped read would drop.
+  sql(
+    `insert into clientes (tenant_id, nome, telefone)
+       values (:'t', 'Cliente Mil', '11900000000');
+     insert into ordens (tenant_id, cliente_id, defeito_relatado, data_entrada)
+       select :'t', (select id from clientes where tenant_id = :'t'), 'Defeito ' || g, now() - (1002 - g) * interval '1 minute'
+         from generate_series(1, 1001) g;`,
+    { t: loja.tenantId },
+  );
+  const ultima = sql(`select numero from ordens where tenant_id = :'t' order by data_entrada desc limit 1`, { t: loja.tenantId });
+  await entrar(page, loja, '/ordens');
+
+  await expect(page.getByRole('tab', { name: 'Todas 1001', exact: true })).toBeVisible();
+  await expect(page.getByRole('tab', { name: 'Orçamento 1001', exact: true })).toBeVisible();
+  const busca = page.getByRole('searchbox', { name: 'Buscar ordens' });
+  await busca.fill(`#${ultima}`);
+  await expect(page.locator(`tr[data-ordem="${ultima}"]`)).toContainText('Defeito 1001');
+
+  await busca.fill('');
+  await page.getByRole('button', { name: 'Quadro' }).click();
+  await expect(page.locator('[data-coluna="orcamento"] header')).toHaveText(/Orçamento\s*1001$/);
+});
