@@ -2,6 +2,7 @@
 
 #include "api/error.hpp"
 #include "rest/grammar.hpp"
+#include "rest/media.hpp"
 #include "rest/plan.hpp"
 #include "rest/prefer.hpp"
 #include "rest/range.hpp"
@@ -212,14 +213,46 @@ Response database_error(const db::PgError& e, bool anon) {
     return r;
 }
 
+// The answer in the chosen media type: CSV, or JSON without its null members.
+Response in_media(Response r, const Media& media) {
+    bool json_body = r.status < 300 && !r.body.empty();
+    if (json_body && media.csv) {
+        r.body = csv_of(r.body);
+        for (auto& [k, v] : r.headers)
+            if (k == "Content-Type") v = "text/csv; charset=utf-8";
+    } else if (json_body && media.strip_nulls) {
+        r.body = without_nulls(r.body);
+    }
+    return r;
+}
+
+Response answer(const Request& req, api::Context& ctx, const api::Caller& caller, std::string_view sub,
+                Media& media);
+
 } // namespace
 
 Response handle(const Request& req, api::Context& ctx, const api::Caller& caller, std::string_view sub) {
+    Media media;
     try {
+        return in_media(answer(req, ctx, caller, sub, media), media);
+    } catch (const api::ApiException& e) {
+        return api_error(e.error);
+    } catch (const db::PgError& e) {
+        return database_error(e, caller.anon());
+    }
+}
+
+namespace {
+
+Response answer(const Request& req, api::Context& ctx, const api::Caller& caller, std::string_view sub,
+                Media& media) {
+    {
         auto cache = ctx.schema();
         std::string schema = pick_schema(req, *cache);
-        std::string accept = req.header("accept") ? *req.header("accept") : "";
-        bool singular = accept.find(kObjectType) != std::string::npos;
+        auto chosen = choose_media(req.header("accept") ? *req.header("accept") : "");
+        if (auto* e = std::get_if<ApiError>(&chosen)) throw api::ApiException(std::move(*e));
+        media = std::get<Media>(chosen);
+        bool singular = media.object;
         Preferences pref = parse_prefer(req.header("prefer") ? *req.header("prefer") : "");
         if (pref.strict && !pref.invalid.empty()) {
             std::string list;
@@ -247,11 +280,9 @@ Response handle(const Request& req, api::Context& ctx, const api::Caller& caller
         if (req.method == "PATCH") return update(ctx, caller, req, *cache, t, q, singular, pref);
         if (req.method == "DELETE") return remove(ctx, caller, req, *cache, t, q, singular, pref);
         fail(405, "PGRST117", "Unsupported HTTP method: " + req.method);
-    } catch (const api::ApiException& e) {
-        return api_error(e.error);
-    } catch (const db::PgError& e) {
-        return database_error(e, caller.anon());
     }
 }
+
+} // namespace
 
 } // namespace kelvora::rest

@@ -399,3 +399,19 @@ describe('Prefer: tx, handling and max-affected', () => {
     expect(existe('x')).toBe('1');
   });
 });
+
+describe('Accept', () => {
+  it('answers CSV, strips nulls when asked, and refuses a type it cannot give with 406', async () => {
+    const csv = await cliente().from('p_muitas').select('id,n').order('id').limit(2).csv();
+    expect(csv.error).toBeNull();
+    expect(csv.data).toBe('id,n\n1,1\n2,2');
+    psql('main', `insert into public.p_livros (titulo, descricao) values ('nulos ${tag}', null)`);
+    const r = await bruto(`/rest/v1/p_livros?select=titulo,descricao&titulo=eq.nulos%20${tag}`, {
+      headers: { accept: 'application/vnd.pgrst.array+json;nulls=stripped' },
+    });
+    expect(await r.json()).toEqual([{ titulo: `nulos ${tag}` }]);
+    const html = await bruto('/rest/v1/p_muitas?select=id&limit=1', { headers: { accept: 'text/html' } });
+    expect(html.status).toBe(406);
+    expect(await html.json()).toMatchObject({ code: 'PGRST107' });
+  });
+});
