@@ -148,6 +148,12 @@ TEST(Plan, NamesPostgrestErrors) {
          "PGRST108",
          "'itens' is not an embedded resource in this request"},
         {{}, "orden", 404, "PGRST205", "Could not find the table 'public.orden' in the schema cache"},
+        // Two embeds under one key would make a JSON object with a duplicate key.
+        {{{"select", "id,clientes(nome),clientes(telefone)"}},
+         "ordens",
+         400,
+         "42712",
+         "table name \"clientes\" specified more than once"},
     };
     for (auto& c : cases) {
         auto e = plan_error(c.params, c.table);
@@ -270,4 +276,13 @@ TEST(RangeHeader, NarrowsTheQueryWindowAsPostgrestDoes) {
         EXPECT_EQ(w->offset, *c.offset) << c.header;
         EXPECT_EQ(w->limit, c.limit) << c.header;
     }
+}
+
+TEST(ReadSql, AnEmptyEmbedFiltersButIsNotInTheAnswer) {
+    auto sql = read({{"select", "id,clientes!inner()"}, {"clientes.nome", "eq.Ana"}});
+    EXPECT_EQ(sql.text.find("AS \"clientes\""), std::string::npos) << sql.text;
+    EXPECT_NE(sql.text.find("EXISTS"), std::string::npos) << sql.text;
+    auto shown = read({{"select", "id,c1:clientes(nome),c2:clientes(telefone)"}});
+    EXPECT_NE(shown.text.find("AS \"c1\""), std::string::npos);
+    EXPECT_NE(shown.text.find("AS \"c2\""), std::string::npos);
 }

@@ -149,12 +149,17 @@ void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& ite
             child.fk = c.fk;
             child.to_one = c.to_one;
             child.inner = item.inner;
-            if (item.children.empty()) child.out.push_back({OutItem::Kind::Star, {}, {}, {}, 0});
             plan_select(cache, child, item.children);
+            for (auto& e : plan.embeds)
+                if (e.key == child.key && !item.children.empty() && !e.out.empty())
+                    fail(400, "42712", "table name \"" + child.key + "\" specified more than once");
             out.kind = OutItem::Kind::Embed;
             out.key = child.key;
             out.embed = plan.embeds.size();
+            // An empty embed, `clientes()`, only filters (with !inner): it is not part of the answer.
+            bool shown = !item.children.empty();
             plan.embeds.push_back(std::move(child));
+            if (!shown) continue;
             break;
         }
         }
