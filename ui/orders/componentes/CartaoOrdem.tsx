@@ -14,7 +14,13 @@ import { StatusBadge } from './StatusBadge';
 
 type Mover = (ordem: OrdemQuadro, status: StatusOrdem) => void;
 
-interface PropsLista {
+/** Where a drawn row sits in a windowed list, and the callback that measures it there. */
+interface PropsJanela {
+  indice: number;
+  medir: (elemento: Element | null) => void;
+}
+
+interface PropsLista extends PropsJanela {
   ordem: OrdemQuadro;
   whatsApp: string | null;
   onMover: Mover;
@@ -22,7 +28,7 @@ interface PropsLista {
   onAbrir: (id: string) => void;
 }
 
-interface PropsQuadro {
+interface PropsQuadro extends PropsJanela {
   ordem: OrdemQuadro;
   arrastado: boolean;
   onArrastar: (id: string | null) => void;
@@ -76,10 +82,16 @@ export function CabecalhoLinhas() {
 }
 
 // Each shape is a plain function of the one component below: no extra component per row.
-function linha({ ordem, whatsApp, onMover, onAbrir }: PropsLista) {
+function linha({ ordem, whatsApp, onMover, onAbrir, indice, medir }: PropsLista) {
   const atrasada = estaAtrasada(ordem);
+  // Shaded by position in the whole list: the rows not drawn would shift :nth-child as it scrolls.
   return (
-    <tr data-ordem={ordem.numero} className="border-t border-borda even:bg-superficie-alta">
+    <tr
+      ref={medir}
+      data-index={indice}
+      data-ordem={ordem.numero}
+      className={`border-t border-borda ${indice % 2 === 1 ? 'bg-superficie-alta' : ''}`}
+    >
       <td className="px-3 py-2 font-medium">
         <NumeroOrdem ordem={ordem} onAbrir={onAbrir} className="text-acento hover:underline" />
       </td>
@@ -105,10 +117,10 @@ function linha({ ordem, whatsApp, onMover, onAbrir }: PropsLista) {
   );
 }
 
-function cartao({ ordem, whatsApp, onMover, onAbrir }: PropsLista) {
+function cartao({ ordem, whatsApp, onMover, onAbrir, indice, medir }: PropsLista) {
   const atrasada = estaAtrasada(ordem);
   return (
-    <li data-ordem={ordem.numero} className="rounded-lg border border-borda bg-superficie p-3">
+    <li ref={medir} data-index={indice} data-ordem={ordem.numero} className="rounded-lg border border-borda bg-superficie p-3">
       <div className="flex items-center gap-2">
         <NumeroOrdem ordem={ordem} onAbrir={onAbrir} className="font-semibold text-acento hover:underline" />
         <span className="min-w-0 flex-1 truncate">{ordem.cliente?.nome ?? '—'}</span>
@@ -129,10 +141,12 @@ function cartao({ ordem, whatsApp, onMover, onAbrir }: PropsLista) {
   );
 }
 
-function quadro({ ordem, arrastado, onArrastar, onMover }: PropsQuadro) {
+function quadro({ ordem, arrastado, onArrastar, onMover, indice, medir }: PropsQuadro) {
   const atrasada = estaAtrasada(ordem);
   return (
     <li
+      ref={medir}
+      data-index={indice}
       draggable
       data-ordem={ordem.numero}
       onDragStart={(e) => {

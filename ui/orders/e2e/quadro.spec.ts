@@ -218,6 +218,14 @@ test('a store with 1,001 open orders sees all of them, past the 1,000 rows a rea
   await expect(page.locator(`tr[data-ordem="${ultima}"]`)).toContainText('Defeito 1001');
 
   await busca.fill('');
+  // Only the rows in view are drawn; Tab still walks row after row past them.
+  const primeira = page.locator('tbody tr[data-ordem="1"]');
+  const porLinha = await primeira.evaluate((tr) => tr.querySelectorAll('a[href], button:not([disabled]), select:not([disabled])').length);
+  expect(await page.locator('tbody tr[data-ordem]').count()).toBeLessThan(40);
+  await primeira.getByRole('link', { name: '1', exact: true }).focus();
+  for (let i = 0; i < porLinha * 40; i++) await page.keyboard.press('Tab');
+  await expect.poll(() => page.evaluate(() => document.activeElement?.closest('tr')?.getAttribute('data-ordem'))).toBe('41');
+
   await page.getByRole('button', { name: 'Quadro' }).click();
   await expect(page.locator('[data-coluna="orcamento"] header')).toHaveText(/Orçamento\s*1001$/);
 });

@@ -1,14 +1,15 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { mensagemDoErro } from '../../core/erros';
+import { manterIguais } from '../../core/estaveis';
 import { EVENTO_ATUALIZAR, useEventoJanela } from '../../core/eventos';
 import type { StatusOrdem } from '../../core/vocabulario';
 import { carregarQuadro, type OrdemQuadro } from '../api/carregarQuadro';
 import { mudarStatus } from '../api/mudarStatus';
 import { trocarStatus } from '../regras/quadro';
-import { MARCA_DADOS, marcar } from './marcas';
+import { MARCA_COMPARADO, MARCA_DADOS, marcar } from './marcas';
 
 export interface Quadro {
-  ordens: OrdemQuadro[];
+  ordens: readonly OrdemQuadro[];
   carregando: boolean;
   erro: string | null;
   recarregar: (quieto?: boolean) => Promise<void>;
@@ -23,7 +24,7 @@ const INTERVALO_MS = 30_000;
  * is in flight so that they cannot bring back the status being changed.
  */
 export function useQuadro(): Quadro {
-  const [ordens, setOrdens] = useState<OrdemQuadro[]>([]);
+  const [ordens, setOrdens] = useState<readonly OrdemQuadro[]>([]);
   const [carregando, setCarregando] = useState(true);
   const [erro, setErro] = useState<string | null>(null);
   const gravando = useRef(0); // status writes in flight
@@ -43,7 +44,14 @@ export function useQuadro(): Quadro {
       // A write that started while this read was out makes its answer stale.
       if (!ativo.current || gravando.current > 0) return;
       marcar(MARCA_DADOS);
-      setOrdens(novas);
+      // Rows that did not change stay the same objects, and an unchanged list the same list: a quiet
+      // reload that changed nothing renders nothing, and one that changed a row redraws that row.
+      const estaveis = manterIguais(ordensRef.current, novas);
+      marcar(MARCA_COMPARADO);
+      if (estaveis !== ordensRef.current) {
+        ordensRef.current = estaveis;
+        setOrdens(estaveis);
+      }
       if (!manterErro) setErro(null);
     } catch (e) {
       if (ativo.current) setErro(mensagemDoErro(e, 'não deu para carregar o quadro'));

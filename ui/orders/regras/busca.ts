@@ -14,7 +14,7 @@ interface Indice {
   texto: string;
 }
 
-// Board rows are replaced whole on every reload, so an index per row object never goes stale.
+// A row object is never changed in place (a reload keeps it only when equal), so its index never goes stale.
 const indices = new WeakMap<OrdemBuscavel, Indice>();
 
 function indiceDe(ordem: OrdemBuscavel): Indice {

@@ -1,40 +1,94 @@
+import { useCallback, useRef } from 'react';
+import { useJanela } from '../../core/useJanela';
 import type { StatusOrdem } from '../../core/vocabulario';
 import type { OrdemQuadro } from '../api/carregarQuadro';
 import { CabecalhoLinhas, CartaoOrdem } from '../componentes/CartaoOrdem';
 
 interface Props {
-  ordens: OrdemQuadro[];
+  ordens: readonly OrdemQuadro[];
   larga: boolean;
   whatsApp: (ordem: OrdemQuadro) => string | null;
   onMover: (ordem: OrdemQuadro, status: StatusOrdem) => void;
   onAbrir: (id: string) => void;
 }
 
-/** The list view: a table on wide windows, cards on narrow ones, in load order. */
-export function ListaOrdens({ ordens, larga, whatsApp, onMover, onAbrir }: Props) {
-  if (ordens.length === 0) return <p className="py-10 text-center text-texto-fraco">Nenhuma OS neste filtro.</p>;
-  if (!larga) {
-    return (
-      <ul className="flex flex-col gap-2">
-        {ordens.map((o) => (
-          <CartaoOrdem key={o.id} forma="cartao" ordem={o} whatsApp={whatsApp(o)} onMover={onMover} onAbrir={onAbrir} />
-        ))}
-      </ul>
-    );
-  }
+type PropsForma = Props & { rolagem: React.RefObject<HTMLDivElement | null> };
+
+// Heights of a row and of a card before they are measured (a row holds the status selector and buttons).
+const ALTURA_LINHA = 45;
+const ALTURA_CARTAO = 132;
+
+/** The list view, in load order: a table on wide windows, cards on narrow ones; only what can be seen is drawn. */
+export function ListaOrdens(props: Props) {
+  const rolagem = useRef<HTMLDivElement>(null);
+  return (
+    <div ref={rolagem} className="min-h-0 flex-1 overflow-y-auto">
+      {props.ordens.length === 0 ? (
+        <p className="py-10 text-center text-texto-fraco">Nenhuma OS neste filtro.</p>
+      ) : props.larga ? (
+        <Tabela {...props} rolagem={rolagem} />
+      ) : (
+        <Cartoes {...props} rolagem={rolagem} />
+      )}
+    </div>
+  );
+}
+
+function Tabela({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
+  const corpo = useRef<HTMLTableSectionElement>(null);
+  const chave = useCallback((i: number) => ordens[i]!.id, [ordens]);
+  const { itens, antes, depois, medir } = useJanela({ quantidade: ordens.length, chave, rolagem, estimativa: ALTURA_LINHA, inicio: corpo });
   return (
     <div className="overflow-x-auto rounded-lg border border-borda bg-superficie">
-      {/* Fixed layout: widths come from the header, so 2,000 rows are laid out without measuring each. */}
+      {/* Fixed layout: widths come from the header, so a row is laid out without measuring its text. */}
       <table className="w-full min-w-[64rem] table-fixed text-sm">
         <thead className="bg-superficie-alta text-left text-xs tracking-wide text-texto-fraco uppercase">
           <CabecalhoLinhas />
         </thead>
-        <tbody>
-          {ordens.map((o) => (
-            <CartaoOrdem key={o.id} forma="linha" ordem={o} whatsApp={whatsApp(o)} onMover={onMover} onAbrir={onAbrir} />
-          ))}
+        <tbody ref={corpo}>
+          {antes > 0 && <tr aria-hidden style={{ height: antes }} />}
+          {itens.map((item) => {
+            const o = ordens[item.index]!;
+            return (
+              <CartaoOrdem
+                key={o.id}
+                forma="linha"
+                ordem={o}
+                indice={item.index}
+                medir={medir}
+                whatsApp={whatsApp(o)}
+                onMover={onMover}
+                onAbrir={onAbrir}
+              />
+            );
+          })}
+          {depois > 0 && <tr aria-hidden style={{ height: depois }} />}
         </tbody>
       </table>
     </div>
+  );
+}
+
+function Cartoes({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
+  const chave = useCallback((i: number) => ordens[i]!.id, [ordens]);
+  const { itens, antes, depois, medir } = useJanela({ quantidade: ordens.length, chave, rolagem, estimativa: ALTURA_CARTAO, vao: 8 });
+  return (
+    <ul className="flex flex-col gap-2" style={{ paddingTop: antes, paddingBottom: depois }}>
+      {itens.map((item) => {
+        const o = ordens[item.index]!;
+        return (
+          <CartaoOrdem
+            key={o.id}
+            forma="cartao"
+            ordem={o}
+            indice={item.index}
+            medir={medir}
+            whatsApp={whatsApp(o)}
+            onMover={onMover}
+            onAbrir={onAbrir}
+          />
+        );
+      })}
+    </ul>
   );
 }

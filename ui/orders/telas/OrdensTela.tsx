@@ -150,9 +150,7 @@ export function OrdensTela() {
               </button>
             ))}
           </nav>
-          <div className="min-h-0 flex-1 overflow-y-auto">
-            <ListaOrdens ordens={daAba} larga={larga} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} />
-          </div>
+          <ListaOrdens ordens={daAba} larga={larga} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} />
         </>
       ) : (
         <QuadroOrdens ordens={buscadas} onMover={onMover} />
