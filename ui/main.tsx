@@ -1,11 +1,11 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Raiz } from './core/Raiz';
-import { TELAS } from './telas';
+import { PRE_CARREGAR, TELAS } from './telas';
 import './estilos.css';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <Raiz telas={TELAS} />
+    <Raiz telas={TELAS} preCarregar={PRE_CARREGAR} />
   </StrictMode>,
 );

@@ -1,6 +1,13 @@
-import type { TelasPrincipais } from './core/rotas';
+import { lazy } from 'react';
+import type { Carregador, TelasPrincipais } from './core/rotas';
 import { TelaProvisoria } from './core/shell/TelaProvisoria';
-import { NovaOsTela, OrdensTela, OsDetalheTela } from './orders';
+
+// Each feature is its own chunk, loaded on the first visit to one of its screens or, before that,
+// when the main layout is idle.
+const ordens = () => import('./orders');
+const NovaOsTela = lazy(() => ordens().then((m) => ({ default: m.NovaOsTela })));
+const OrdensTela = lazy(() => ordens().then((m) => ({ default: m.OrdensTela })));
+const OsDetalheTela = lazy(() => ordens().then((m) => ({ default: m.OsDetalheTela })));
 
 /** The screens of the main layout; each feature puts its own in place of the title-only stand-in. */
 export const TELAS: TelasPrincipais = {
@@ -16,3 +23,6 @@ export const TELAS: TelasPrincipais = {
   servicos: <TelaProvisoria titulo="Serviços" />,
   configuracoes: <TelaProvisoria titulo="Configurações" />,
 };
+
+/** The features' code, loaded ahead of the first visit once the main layout is idle. */
+export const PRE_CARREGAR: readonly Carregador[] = [ordens];

@@ -183,3 +183,57 @@ describe('session store', () => {
     expect(s.obter()).toEqual({ carregando: false, sessao: null, usuario: null, tenant: null });
   });
 });
+
+describe('session store with a client loaded later', () => {
+  it('asks for the client only when started, keeps loading until it answers, then follows it', async () => {
+    const f = clienteFalso();
+    let entregar: (c: never) => void = () => {};
+    const carregar = vi.fn(() => new Promise<never>((r) => (entregar = r)));
+    const s = criarSessaoStore(carregar);
+    expect(carregar).not.toHaveBeenCalled();
+    s.iniciar();
+    expect(carregar).toHaveBeenCalledTimes(1);
+    await esperarLeituras();
+    expect(s.obter().carregando).toBe(true);
+    entregar(f.cliente);
+    await esperarLeituras();
+    f.respostas.usuarios!.push({ data: usuarioDe('a'), error: null });
+    f.respostas.tenants!.push({ data: tenantDe('loja-a'), error: null });
+    f.notificar('INITIAL_SESSION', sessaoDe('a'));
+    await esperarLeituras();
+    expect(s.obter()).toMatchObject({ carregando: false, usuario: { id: 'a' }, tenant: { id: 'loja-a' } });
+  });
+
+  it('stopped before the client arrives, it never subscribes', async () => {
+    const f = clienteFalso();
+    const assinar = vi.spyOn((f.cliente as { auth: { onAuthStateChange: () => unknown } }).auth, 'onAuthStateChange');
+    let entregar: (c: never) => void = () => {};
+    const s = criarSessaoStore(() => new Promise<never>((r) => (entregar = r)));
+    const parar = s.iniciar();
+    parar();
+    entregar(f.cliente);
+    await esperarLeituras();
+    expect(assinar).not.toHaveBeenCalled();
+  });
+
+  it('a client that fails to load shows no session and is tried again', async () => {
+    vi.useFakeTimers();
+    try {
+      const f = clienteFalso();
+      const carregar = vi.fn<() => Promise<never>>().mockRejectedValueOnce(new TypeError('Load failed')).mockResolvedValue(f.cliente);
+      const s = criarSessaoStore(carregar);
+      const parar = s.iniciar();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(s.obter()).toEqual({ carregando: false, sessao: null, usuario: null, tenant: null });
+      await vi.advanceTimersByTimeAsync(2000);
+      expect(carregar).toHaveBeenCalledTimes(2);
+      f.respostas.usuarios!.push({ data: usuarioDe('a'), error: null });
+      f.notificar('SIGNED_IN', sessaoDe('a'));
+      await vi.advanceTimersByTimeAsync(10);
+      expect(s.obter()).toMatchObject({ usuario: { id: 'a' } });
+      parar();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});

@@ -27,7 +27,26 @@ export interface SessaoStore {
 
 type ClienteSessao = Pick<SupabaseClient<Database>, 'auth' | 'from'>;
 
-export function criarSessaoStore(cliente: ClienteSessao): SessaoStore {
+/**
+ * The client, or how to load it: the page loads the backend client after its first screen is
+ * painted, and the store asks for it only when it starts.
+ */
+export function criarSessaoStore(fonte: ClienteSessao | (() => Promise<ClienteSessao>)): SessaoStore {
+  let cliente = typeof fonte === 'function' ? null : fonte;
+  let pedido: Promise<ClienteSessao> | null = null;
+  function obterCliente(): ClienteSessao | Promise<ClienteSessao> {
+    if (cliente) return cliente;
+    const carregar = fonte as () => Promise<ClienteSessao>;
+    pedido ??= carregar().then(
+      (c) => (cliente = c),
+      (erro: unknown) => {
+        pedido = null; // the next call tries again
+        throw erro;
+      },
+    );
+    return pedido;
+  }
+
   let estado: EstadoSessao = { carregando: true, sessao: null, usuario: null, tenant: null };
   const ouvintes = new Set<() => void>();
 
@@ -45,6 +64,8 @@ export function criarSessaoStore(cliente: ClienteSessao): SessaoStore {
     // A read for someone who is no longer signed in must not land: the newer read decides.
     const aindaValida = () => estado.sessao?.user.id === idUsuario;
 
+    const cliente = await obterCliente();
+    if (!aindaValida()) return;
     const lidoUsuario = await cliente.from('usuarios').select('*').eq('id', idUsuario).maybeSingle();
     if (!aindaValida()) return;
     if (lidoUsuario.error) return definir({ carregando: false });
@@ -57,25 +78,48 @@ export function criarSessaoStore(cliente: ClienteSessao): SessaoStore {
   }
 
   function iniciar() {
-    const { data } = cliente.auth.onAuthStateChange((_evento, sessao) => {
-      // The same person (a token refresh, the page shown again) keeps the screen, store or not: only
-      // the loaded user row would lose a half-filled store form to the loading screen on every refresh.
-      const idAnterior = estado.usuario?.id ?? estado.sessao?.user.id;
-      const outraPessoa = sessao !== null && idAnterior !== sessao.user.id;
-      definir(outraPessoa ? { sessao, carregando: true } : { sessao });
-      // The client awaits this callback while holding its own lock: a backend call made from here
-      // would wait on that lock forever, so the profile is read once the callback has returned.
-      setTimeout(() => {
-        if (sessao) void recarregarPerfil();
-        else definir(semPerfil);
-      }, 0);
-    });
-    return () => data.subscription.unsubscribe();
+    let encerrado = false;
+    let parar = () => {};
+    function assinar(c: ClienteSessao) {
+      if (encerrado) return;
+      const { data } = c.auth.onAuthStateChange((_evento, sessao) => {
+        // The same person (a token refresh, the page shown again) keeps the screen, store or not: only
+        // the loaded user row would lose a half-filled store form to the loading screen on every refresh.
+        const idAnterior = estado.usuario?.id ?? estado.sessao?.user.id;
+        const outraPessoa = sessao !== null && idAnterior !== sessao.user.id;
+        definir(outraPessoa ? { sessao, carregando: true } : { sessao });
+        // The client awaits this callback while holding its own lock: a backend call made from here
+        // would wait on that lock forever, so the profile is read once the callback has returned.
+        setTimeout(() => {
+          if (sessao) void recarregarPerfil();
+          else definir(semPerfil);
+        }, 0);
+      });
+      parar = () => data.subscription.unsubscribe();
+    }
+    let relogio: ReturnType<typeof setTimeout> | undefined;
+    function tentar() {
+      const c = obterCliente();
+      if (!(c instanceof Promise)) return assinar(c);
+      // A client that did not load shows no session (the sign-in screen says why when used) and is
+      // tried again.
+      c.then(assinar, () => {
+        if (encerrado) return;
+        definir(semPerfil);
+        relogio = setTimeout(tentar, 2000);
+      });
+    }
+    tentar();
+    return () => {
+      encerrado = true;
+      clearTimeout(relogio);
+      parar();
+    };
   }
 
   async function sair() {
     try {
-      await cliente.auth.signOut();
+      await (await obterCliente()).auth.signOut();
     } catch {
       // Local state is cleared whatever the backend answers.
     }

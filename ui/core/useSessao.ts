@@ -1,9 +1,8 @@
 import { useSyncExternalStore } from 'react';
-import { backend } from './backend';
 import { criarSessaoStore, type EstadoSessao } from './sessao';
 
-/** The page's one session store. */
-export const sessao = criarSessaoStore(backend);
+/** The page's one session store; the backend client loads once the first screen is up. */
+export const sessao = criarSessaoStore(() => import('./backend').then((m) => m.backend));
 
 export function useSessao(): EstadoSessao {
   return useSyncExternalStore(sessao.assinar, sessao.obter);

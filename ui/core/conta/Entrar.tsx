@@ -1,6 +1,5 @@
 import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
-import { backend } from '../backend';
 import { CHAVE_ULTIMO_EMAIL } from '../config';
 import { CampoSenha } from '../CampoSenha';
 import { traduzirErro } from '../erros';
@@ -34,6 +33,8 @@ export function Entrar() {
     setEntrando(true);
     const limpo = email.trim();
     try {
+      // Loaded after the first screen; by the time someone has typed, it is there.
+      const { backend } = await import('../backend');
       const { error } = await backend.auth.signInWithPassword({ email: limpo, password: senha });
       if (error) return setErro(traduzirErro(error));
       try {
