@@ -4,9 +4,10 @@ import { CONFIG, MARCA } from '../config';
 import { LinkExterno } from '../LinkExterno';
 import { Marca } from '../Marca';
 import { sondarServidor, type EstadoServidor } from '../sondagem';
+import { useDepoisDe } from '../useDepoisDe';
 
 const ESTADO: Record<EstadoServidor, [string, string]> = {
-  checando: ['Verificando o servidor', 'bg-marca-texto animate-pulse'],
+  checando: ['Verificando o servidor', 'bg-marca-texto'],
   'no-ar': ['Servidor conectado', 'bg-ok'],
   fora: ['Sem conexão com o servidor', 'bg-erro'],
 };
@@ -20,10 +21,11 @@ function StatusServidor() {
       vivo = false;
     };
   }, []);
+  const demorando = useDepoisDe(1000);
   const [texto, ponto] = ESTADO[estado];
   return (
     <p className="flex items-center gap-2 text-xs text-marca-texto" data-estado={estado}>
-      <span aria-hidden className={`size-2 rounded-full ${ponto}`} />
+      <span aria-hidden className={`size-2 rounded-full ${ponto} ${estado === 'checando' && demorando ? 'animate-pulse' : ''}`} />
       {texto}
     </p>
   );
@@ -40,7 +42,9 @@ interface PropsMoldura {
 export function MolduraConta({ titulo, descricao, rodape, children }: PropsMoldura) {
   return (
     <div className="flex min-h-full items-center justify-center overflow-auto bg-marca-fundo bg-[radial-gradient(rgba(185,211,247,0.14)_1px,transparent_1px)] bg-size-[16px_16px] p-4">
-      <div className="flex w-full max-w-[880px] overflow-hidden rounded-xl bg-superficie shadow-2xl">
+      {/* A ring, not a blurred shadow: the blur's buffers stay in the engine's memory for an effect the
+          dark backdrop hardly shows. */}
+      <div className="flex w-full max-w-[880px] overflow-hidden rounded-xl bg-superficie ring-1 ring-black/20">
         <aside className="hidden w-[380px] shrink-0 flex-col justify-between gap-8 bg-marca p-8 text-menu-texto md:flex">
           <div className="flex flex-col gap-8">
             <Marca variante="claro" comDescricao />
