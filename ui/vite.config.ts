@@ -25,6 +25,8 @@ export default defineConfig({
     outDir: 'dist',
     emptyOutDir: true, // outDir outside ui/ (the build tree) needs this to be explicit
     assetsInlineLimit: 0,
+    // Both engines the page runs in know <link rel="modulepreload">: no polyfill watching the document.
+    modulePreload: { polyfill: false },
   },
   server: { host: '127.0.0.1', port: 5173, strictPort: true },
   preview: { host: '127.0.0.1', port: 5173, strictPort: true },
