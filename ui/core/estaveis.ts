@@ -2,14 +2,21 @@
 export function mesmoValor(a: unknown, b: unknown): boolean {
   if (a === b) return true;
   if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
-  if (Array.isArray(a) !== Array.isArray(b)) return false;
-  const ka = Object.keys(a);
-  if (ka.length !== Object.keys(b).length) return false;
-  for (const k of ka) {
-    if (!Object.hasOwn(b, k)) return false;
-    if (!mesmoValor((a as Record<string, unknown>)[k], (b as Record<string, unknown>)[k])) return false;
+  if (Array.isArray(a) || Array.isArray(b)) {
+    if (!Array.isArray(a) || !Array.isArray(b) || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (!mesmoValor(a[i], b[i])) return false;
+    return true;
   }
-  return true;
+  // for...in without key arrays: a reload compares thousands of rows, each allocation shows.
+  const x = a as Record<string, unknown>;
+  const y = b as Record<string, unknown>;
+  let chaves = 0;
+  for (const k in x) {
+    if (!Object.hasOwn(y, k) || !mesmoValor(x[k], y[k])) return false;
+    chaves += 1;
+  }
+  for (const k in y) if (Object.hasOwn(y, k)) chaves -= 1;
+  return chaves === 0;
 }
 
 /**
