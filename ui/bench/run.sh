@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Orders board with 2,000 orders: time from the data arriving to the list and to the board being
-# rendered, and of one search keystroke, read from the page's performance marks in Chromium.
+# rendered, quiet reloads (main-thread time, rows redrawn) with nothing and with one row changed, one
+# search keystroke, and memory (JS heap, DOM nodes) at 50 and 2,000 orders, read in Chromium from the
+# page's performance marks and DevTools metrics.
 # Runs its own backend server (port 54341) and page server (5193) on a database of its own.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
