@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# make fuzz: the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, 60 by default).
+# make fuzz: the libFuzzer targets, each to a million executions within its time bound (backend/fuzz/run.sh).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 for f in backend/fuzz/run.sh; do

@@ -1,6 +1,7 @@
 // libFuzzer target: any query string goes through decoding, the grammar, planning against a small
 // schema cache and SQL building. Crashes, sanitizer reports and unbound values are findings.
 #include "api/error.hpp"
+#include "checks.hpp"
 #include "http/url.hpp"
 #include "rest/grammar.hpp"
 #include "rest/plan.hpp"
@@ -56,18 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         auto plan = rest::plan_read(cache(), *cache().table("public", "ordens"), q);
         auto sql = rest::read_sql(plan, rest::Shape::Array, true);
-        // Input reaches the SQL text only inside quoted identifiers; everything outside them is
-        // the builder's own printable ASCII, never a statement separator or a NUL.
-        bool quoted = false;
-        for (char ch : sql.text) {
-            auto c = static_cast<unsigned char>(ch);
-            if (c == '\0') __builtin_trap();
-            if (c == '"')
-                quoted = !quoted;
-            else if (!quoted && (c == ';' || c < 0x20 || c > 0x7e))
-                __builtin_trap();
-        }
-        if (quoted) __builtin_trap();
+        fuzz::check_sql_text(sql.text);
     } catch (const api::ApiException&) {
     }
     return 0;
