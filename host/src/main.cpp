@@ -1,10 +1,12 @@
 #include "app/context.hpp"
 #include "app/options.hpp"
+#include "app/renderer.hpp"
 #include "app/settings.hpp"
 #include "gtk/host.hpp"
 #include "gtk/marks.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
         app::parse_options(std::vector<std::string>(argv + 1, argv + argc), app::build::kTestHooks);
 
     kelvora::gtk::mark(options.marks, "main");
+
+    // Before any thread or web process exists: both read it.
+    if (const auto dmabuf = app::dmabuf_setting(std::getenv(app::kDmabufVariable), app::has_render_node()))
+        setenv(app::kDmabufVariable, dmabuf->c_str(), 1);
 
     app::Context context;
     try {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kelvora::app {
+
+inline constexpr const char* kDmabufVariable = "WEBKIT_DISABLE_DMABUF_RENDERER";
+
+// WebKit's DMABUF renderer draws through the GPU. Without one (no DRM render node: Mesa's software
+// GL) it was slower to the first screen and heavier than WebKit's other path, so the program turns
+// it off there. Where a GPU exists the default stays (forcing it off made the web process abort on
+// some drivers), and a value the user set is always kept. Returns the value to set, if any.
+std::optional<std::string> dmabuf_setting(const char* user_value, bool has_render_node);
+
+// Whether `dri_dir` holds a DRM render node (renderD*).
+bool has_render_node(const std::string& dri_dir = "/dev/dri");
+
+} // namespace kelvora::app
