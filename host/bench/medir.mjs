@@ -14,6 +14,7 @@ const voltas = Number(voltasTexto ?? 8);
 // Baseline from the platform notes (bare WebKitGTK probe, same VM type), by renderer.
 const referencia = {
   'dmabuf-desligado': { frio: 884, morno: 693, pss: 193, rss: 362 },
+  'dmabuf-ligado': { frio: 1046, morno: 902, pss: 260, rss: 435 },
   padrao: { frio: 1046, morno: 902, pss: 260, rss: 435 },
 };
 
@@ -90,8 +91,11 @@ const mediana = (xs) => {
 
 frio = limparCache();
 const base = { ...process.env, NO_AT_BRIDGE: '1', GSETTINGS_BACKEND: 'memory', DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(trabalho, 'sem-barramento')}` };
+// Both renderers forced (WebKit reads "0" as on), then nothing set: each program's own choice (the
+// program turns the DMABUF renderer off where there is no GPU render node).
 const configuracoes = {
   'dmabuf-desligado': { ...base, WEBKIT_DISABLE_DMABUF_RENDERER: '1' },
+  'dmabuf-ligado': { ...base, WEBKIT_DISABLE_DMABUF_RENDERER: '0' },
   padrao: base,
 };
 const resultados = {};
