@@ -58,6 +58,9 @@ void Flow::check_metadata(const json& data) {
     if (!metadata_fits(data))
         fail(422, "validation_failed",
              "User metadata is too large: at most " + std::to_string(kMaxUserMetadataBytes / 1024) + " KiB");
+    // PostgreSQL's jsonb refuses the NUL character: an answer here, not a database error.
+    if (data.dump(-1, ' ', false, json::error_handler_t::replace).find("\\u0000") != std::string::npos)
+        fail(422, "validation_failed", "User metadata cannot contain the NUL character");
 }
 
 // One mail per address per interval, counted for every address asked about, known or not: the

@@ -71,6 +71,7 @@ describe('bodies that used to crash the server', () => {
     const u = await c.auth.updateUser({ data: grande });
     expect(u.error).toMatchObject({ status: 422, code: 'validation_failed' });
     expect((await c.auth.updateUser({ data: { nome: 'Ana' } })).error).toBeNull();
+    expect((await c.auth.updateUser({ data: { nome: 'A\u0000na' } })).error).toMatchObject({ status: 422, code: 'validation_failed' });
     const enorme = await bruto('/auth/v1/signup', {
       method: 'POST',
       headers: { 'content-type': 'application/json' },
