@@ -217,6 +217,7 @@ for (let rodada = 0; rodada < RODADAS; rodada++) {
 
   await pagina.getByRole('button', { name: 'Quadro' }).click();
   await esperarMarca(pagina, 'ordens:quadro', 0);
+  sql(`update clientes set nome = :'nome' where id = :'id'`, { id: primeiro, nome: `Cliente Quadro ${rodada}` });
   const noQuadro = await recarregar(aba, 'ordens:quadro');
   r.quadroTarefas.push(noQuadro.tarefas);
   if (noQuadro.pintura !== null) r.quadro.push(noQuadro.pintura);
@@ -265,8 +266,8 @@ linha('quiet reload, nothing changed: order rows changed in the DOM', r.recargaL
 linha('quiet reload, one row changed: main-thread task time, reading the pages included', r.umaTarefas);
 linha('quiet reload, one row changed: data arrived -> list painted', r.umaPintura);
 linha('quiet reload, one row changed: order rows changed in the DOM', r.umaLinhas, String);
-linha('quiet reload on the board: main-thread task time, reading the pages included', r.quadroTarefas);
-linha('quiet reload on the board: data arrived -> board painted', r.quadro);
+linha('quiet reload on the board, one row changed: main-thread task time, reading the pages included', r.quadroTarefas);
+linha('quiet reload on the board, one row changed: data arrived -> board painted', r.quadro);
 linha('one search keystroke -> list painted', r.tecla);
 linha(`JS heap, ${POUCAS} orders`, memPequena.map((m) => m.heap), mib);
 linha(`JS heap, ${ORDENS} orders`, memGrande.map((m) => m.heap), mib);
