@@ -49,8 +49,8 @@ for s in "${sources[@]}"; do
     fi
     objects+=("$o")
 done
-for spec in "${targets[@]}"; do
-    IFS=: read -r target max_len seconds <<<"$spec"
+for entry in "${targets[@]}"; do
+    IFS=: read -r target max_len seconds <<<"$entry"
     [[ " ${FUZZ_TARGETS:-$target} " == *" $target "* ]] || continue
     seconds=${FUZZ_SECONDS:-$seconds}
     echo "── fuzz $target (at most ${seconds}s, inputs up to $max_len bytes)"
