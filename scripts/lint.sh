@@ -6,22 +6,11 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-: "${KELVORA_RESULTS:?set KELVORA_RESULTS}"
-xml() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g'; }
-casos=''
-rc=0
-caso() { # NAME FAILURE-TEXT-OR-EMPTY
-    if [ -z "$2" ]; then
-        casos+="<testcase classname=\"lint\" name=\"$1\"/>"
-    else
-        rc=1
-        echo "$2"
-        casos+="<testcase classname=\"lint\" name=\"$1\"><failure>$(printf '%s' "$2" | xml)</failure></testcase>"
-    fi
-}
+# shellcheck source=scripts/junit.sh
+. scripts/junit.sh
 
 saida=$(node_modules/.bin/oxlint --deny-warnings ui 2>&1) || true
-if printf '%s' "$saida" | grep -q '^Found 0 warnings and 0 errors'; then caso ui ''; else caso ui "$saida"; fi
+if printf '%s' "$saida" | grep -q '^Found 0 warnings and 0 errors'; then junit_case lint ui ''; else junit_case lint ui "$saida"; fi
 
 # A file in this folder of ui/ | imports this | refused or passes
 fronteiras='
@@ -60,8 +49,6 @@ while IFS='|' read -r pasta origem esperado; do
     if printf '%s\n' "$relatorio" | grep -qF "$arquivo:1:1: '$origem' import is restricted"; then obtido=refused; else obtido=passes; fi
     [ "$obtido" = "$esperado" ] || erradas+="$arquivo importing '$origem' $obtido, expected $esperado"$'\n'
 done <<<"$fronteiras"
-caso 'import boundaries' "$erradas"
+junit_case lint 'import boundaries' "$erradas"
 
-printf '<?xml version="1.0"?><testsuites><testsuite name="lint">%s</testsuite></testsuites>\n' "$casos" \
-    >"$KELVORA_RESULTS/lint.xml"
-exit $rc
+junit_finish lint

@@ -25,19 +25,8 @@ if [ "${1:-}" != --conferir ]; then
     exit 0
 fi
 
-: "${KELVORA_RESULTS:?set KELVORA_RESULTS}"
-xml() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g'; }
-casos=''
-rc=0
-caso_junit() { # NAME OUTPUT-OR-EMPTY
-    if [ -z "$2" ]; then
-        casos+="<testcase classname=\"tipos\" name=\"$1\"/>"
-    else
-        rc=1
-        echo "$2"
-        casos+="<testcase classname=\"tipos\" name=\"$1\"><failure>$(printf '%s' "$2" | xml)</failure></testcase>"
-    fi
-}
+# shellcheck source=scripts/junit.sh
+. scripts/junit.sh
 
 # 1. The committed file is current.
 saida=''
@@ -46,7 +35,7 @@ if ! node scripts/tipos-banco.mjs --banco "$banco" --saida "$temporario/banco.ti
 elif ! diferenca=$(diff -u "$alvo" "$temporario/banco.tipos.ts"); then
     saida="$alvo is not what the migrations give: run 'make types' and commit it."$'\n'"$diferenca"
 fi
-caso_junit "$alvo is current" "$saida"
+junit_case tipos "$alvo is current" "$saida"
 
 # 2. A schema with every kind of column, relation and function, typed as supabase-js reads it:
 #    scripts/tipos-banco-caso/uso.ts compiles only when the generated types say what PostgreSQL says.
@@ -72,8 +61,6 @@ JSON
         saida="the sample schema's types disagree with scripts/tipos-banco-caso/uso.ts:"$'\n'"$erros"
     fi
 fi
-caso_junit "sample schema" "$saida"
+junit_case tipos "sample schema" "$saida"
 
-printf '<?xml version="1.0"?><testsuites><testsuite name="tipos">%s</testsuite></testsuites>\n' "$casos" \
-    >"$KELVORA_RESULTS/tipos.xml"
-exit $rc
+junit_finish tipos

@@ -1,10 +1,9 @@
-import { useLayoutEffect, useState, type RefObject } from 'react';
+import { useCallback, useLayoutEffect, useState, type RefObject } from 'react';
 import { useVirtualizer, type VirtualItem } from '@tanstack/react-virtual';
 
 interface Opcoes {
-  quantidade: number;
-  /** The row's id: a measured height stays with its row when the list is filtered or reordered. */
-  chave: (indice: number) => string;
+  /** The rows; keyed by id, so a measured height stays with its row when the list is filtered or reordered. */
+  linhas: readonly { id: string }[];
   rolagem: RefObject<HTMLElement | null>;
   /** Height of a row before it is measured, in px. */
   estimativa: number;
@@ -28,7 +27,8 @@ export interface Janela {
  * space before and after, so the scroll bar, the layout and the tab order stay those of the whole
  * list. Focusing a row scrolls it into view, which draws its neighbours: Tab walks the whole list.
  */
-export function useJanela({ quantidade, chave, rolagem, estimativa, vao = 0, inicio }: Opcoes): Janela {
+export function useJanela({ linhas, rolagem, estimativa, vao = 0, inicio }: Opcoes): Janela {
+  const chave = useCallback((i: number) => linhas[i]!.id, [linhas]);
   const [margem, setMargem] = useState(0);
   useLayoutEffect(() => {
     const lista = inicio?.current;
@@ -41,7 +41,7 @@ export function useJanela({ quantidade, chave, rolagem, estimativa, vao = 0, ini
   // change, and its measureElement handed to memoised rows is one bound method for the list's life.
   // oxlint-disable-next-line react/incompatible-library
   const janela = useVirtualizer({
-    count: quantidade,
+    count: linhas.length,
     getScrollElement: () => rolagem.current,
     estimateSize: () => estimativa,
     getItemKey: chave,

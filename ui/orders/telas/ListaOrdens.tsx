@@ -1,4 +1,4 @@
-import { useCallback, useRef } from 'react';
+import { useRef } from 'react';
 import { useJanela } from '../../core/useJanela';
 import type { StatusOrdem } from '../../core/vocabulario';
 import type { OrdemQuadro } from '../api/carregarQuadro';
@@ -36,8 +36,7 @@ export function ListaOrdens(props: Props) {
 
 function Tabela({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
   const corpo = useRef<HTMLTableSectionElement>(null);
-  const chave = useCallback((i: number) => ordens[i]!.id, [ordens]);
-  const { itens, antes, depois, medir } = useJanela({ quantidade: ordens.length, chave, rolagem, estimativa: ALTURA_LINHA, inicio: corpo });
+  const { itens, antes, depois, medir } = useJanela({ linhas: ordens, rolagem, estimativa: ALTURA_LINHA, inicio: corpo });
   return (
     <div className="overflow-x-auto rounded-lg border border-borda bg-superficie">
       {/* Fixed layout: widths come from the header, so a row is laid out without measuring its text. */}
@@ -70,8 +69,7 @@ function Tabela({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
 }
 
 function Cartoes({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
-  const chave = useCallback((i: number) => ordens[i]!.id, [ordens]);
-  const { itens, antes, depois, medir } = useJanela({ quantidade: ordens.length, chave, rolagem, estimativa: ALTURA_CARTAO, vao: 8 });
+  const { itens, antes, depois, medir } = useJanela({ linhas: ordens, rolagem, estimativa: ALTURA_CARTAO, vao: 8 });
   return (
     <ul className="flex flex-col gap-2" style={{ paddingTop: antes, paddingBottom: depois }}>
       {itens.map((item) => {

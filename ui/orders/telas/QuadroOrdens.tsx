@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { useJanela } from '../../core/useJanela';
 import { INFO_STATUS, type StatusOrdem } from '../../core/vocabulario';
 import type { OrdemQuadro } from '../api/carregarQuadro';
@@ -80,8 +80,7 @@ interface PropsColuna {
 /** A column's cards, each column scrolling on its own and drawing only the cards in view. */
 function Coluna({ ordens, arrastando, onArrastar, onMover }: PropsColuna) {
   const rolagem = useRef<HTMLDivElement>(null);
-  const chave = useCallback((i: number) => ordens[i]!.id, [ordens]);
-  const { itens, antes, depois, medir } = useJanela({ quantidade: ordens.length, chave, rolagem, estimativa: ALTURA_CARTAO, vao: 8 });
+  const { itens, antes, depois, medir } = useJanela({ linhas: ordens, rolagem, estimativa: ALTURA_CARTAO, vao: 8 });
   return (
     <div ref={rolagem} className="min-h-0 flex-1 overflow-y-auto px-2 pb-2">
       <ul className="flex flex-col gap-2" style={{ paddingTop: antes, paddingBottom: depois }}>
