@@ -35,12 +35,6 @@ migracoes=$(ls supabase/migrations/*.sql | wc -l)
 q -d "$db" -c 'create extension if not exists pgtap' || exit 1
 args=(-d "$db" --set esperada="$esperada" --set aplicada="$aplicada" --set atual=$atual --set migracoes=$migracoes
       supabase/tests/aplicar/verificar.sql)
-if [ -n "${KELVORA_RESULTS:-}" ]; then
-    pg_prove --formatter TAP::Formatter::JUnit "${args[@]}" >"$KELVORA_RESULTS/sql-aplicar.xml"
-    rc=$?
-    [ $rc -eq 0 ] || pg_prove "${args[@]}"
-else
-    pg_prove "${args[@]}"
-    rc=$?
-fi
-exit $rc
+# shellcheck source=supabase/tests/apoio/provar.sh
+. supabase/tests/apoio/provar.sh
+provar sql-aplicar "${args[@]}"

@@ -93,12 +93,6 @@ for db in novas script; do
            --set "perdidas_$db=$(cat "$tmp/$nome.perdidas")")
 done
 args+=("$aqui/verificar.sql")
-if [ -n "${KELVORA_RESULTS:-}" ]; then
-    pg_prove --formatter TAP::Formatter::JUnit "${args[@]}" >"$KELVORA_RESULTS/sql-migracoes.xml"
-    rc=$?
-    [ $rc -eq 0 ] || pg_prove "${args[@]}"
-else
-    pg_prove "${args[@]}"
-    rc=$?
-fi
-exit $rc
+# shellcheck source=supabase/tests/apoio/provar.sh
+. supabase/tests/apoio/provar.sh
+provar sql-migracoes "${args[@]}"
