@@ -40,6 +40,13 @@ std::string caller_key(const http::Request& req, const config::Settings& s, long
     return "addr:" + req.peer;
 }
 
+std::string caller_key(const Caller& caller, const http::Request& req) {
+    auto sub = caller.claims.find("sub");
+    if (!caller.anon() && sub != caller.claims.end() && sub->is_string())
+        return "user:" + sub->get<std::string>();
+    return "addr:" + req.peer;
+}
+
 bool trusted_authorization(std::string_view authorization, const config::Settings& s, long now) {
     return user_claims(authorization, s, now).has_value();
 }

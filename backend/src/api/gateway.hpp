@@ -21,6 +21,7 @@ std::variant<Caller, http::Response> caller_of(const http::Request& req, const c
 
 // Whose line a request waits in: the user of a valid token, else the client's address.
 std::string caller_key(const http::Request& req, const config::Settings& s, long now);
+std::string caller_key(const Caller& caller, const http::Request& req);
 
 // True when an Authorization header value carries a valid user token (large bodies are let in).
 bool trusted_authorization(std::string_view authorization, const config::Settings& s, long now);

@@ -82,17 +82,14 @@ Response too_deep(Api api) {
         R"({"code":"PGRST102","details":"JSON may nest at most 64 levels","hint":null,"message":"Empty or invalid json"})");
 }
 
-// The work of one request, on a worker thread.
-Response dispatch(const Request& req, Context& ctx) {
+// The work of one request, on a worker thread. `rest_caller`: verified while planning.
+Response dispatch(const Request& req, Context& ctx, const std::optional<Caller>& rest_caller) {
     std::string_view sub;
     switch (api_of(req, sub)) {
     case Api::Auth:
         return auth::handle(req, ctx, sub);
-    case Api::Rest: {
-        auto caller = caller_of(req, ctx.settings(), now_seconds());
-        if (auto* r = std::get_if<Response>(&caller)) return *r;
-        return rest::handle(req, ctx, std::get<Caller>(caller), sub);
-    }
+    case Api::Rest:
+        return rest::handle(req, ctx, *rest_caller, sub);
     case Api::Storage:
         return storage::handle(req, ctx, sub);
     case Api::None:
@@ -138,7 +135,6 @@ void Router::stop() {
 Router::Route Router::plan(const Request& req) {
     const auto& s = ctx_.settings();
     Route route;
-    route.caller = caller_key(req, s, now_seconds());
     auto now = [&](Response r) {
         route.lane = Lane::Now;
         route.answer = std::move(r);
@@ -161,9 +157,14 @@ Router::Route Router::plan(const Request& req) {
         }
         break;
     }
-    case Api::Rest:
+    case Api::Rest: {
         if (auto refused = check_api_key(req, s)) return now(std::move(*refused));
+        // The token is verified once, here: a bad one is refused without taking a worker.
+        auto caller = caller_of(req, s, now_seconds());
+        if (auto* refused = std::get_if<Response>(&caller)) return now(std::move(*refused));
+        route.rest_caller = std::get<Caller>(std::move(caller));
         break;
+    }
     case Api::Storage:
         // Signed downloads carry their own authority (shared links); everything else needs the key.
         if (!storage::is_signed_download(req, sub))
@@ -173,6 +174,9 @@ Router::Route Router::plan(const Request& req) {
         return now(not_found());
     }
     if (api != Api::Storage && !http::json_depth_within(req.body)) return now(too_deep(api));
+    if (route.caller.empty())
+        route.caller =
+            route.rest_caller ? caller_key(*route.rest_caller, req) : caller_key(req, s, now_seconds());
     return route;
 }
 
@@ -194,10 +198,10 @@ void Router::handle(Request req, http::Reply reply) {
     std::string_view sub;
     Api api = api_of(req, sub);
     auto shared = std::make_shared<Request>(std::move(req));
-    auto job = [this, shared, reply, start] {
+    auto job = [this, shared, reply, start, rest_caller = std::move(route.rest_caller)] {
         Response res;
         try {
-            res = dispatch(*shared, ctx_);
+            res = dispatch(*shared, ctx_, rest_caller);
         } catch (const std::exception& e) {
             log::line(std::string("error: ") + e.what());
             res = Response::json(

@@ -1,9 +1,10 @@
 #pragma once
-#include "router/caller_gate.hpp"
 #include "api/context.hpp"
-#include "router/work_queue.hpp"
+#include "api/transaction.hpp"
 #include "http/message.hpp"
 #include "http/server.hpp"
+#include "router/caller_gate.hpp"
+#include "router/work_queue.hpp"
 
 namespace kelvora::router {
 
@@ -22,7 +23,8 @@ class Router {
     enum class Lane { Now, Requests, Passwords };
     struct Route {
         Lane lane = Lane::Requests;
-        std::string caller; // whose line the request waits in
+        std::string caller;                     // whose line the request waits in
+        std::optional<api::Caller> rest_caller; // REST: verified once while planning
         WorkQueue::Clock::time_point not_before = WorkQueue::Clock::now();
         std::optional<http::Response> answer; // Lane::Now
     };
