@@ -28,11 +28,6 @@ bool WorkQueue::submit(Job job, Clock::time_point not_before, bool admitted) {
     return true;
 }
 
-size_t WorkQueue::waiting() {
-    std::lock_guard lock(mutex_);
-    return jobs_.size();
-}
-
 void WorkQueue::work() {
     std::unique_lock lock(mutex_);
     while (true) {

@@ -27,7 +27,6 @@ class WorkQueue {
     // False when the queue is full (unless `admitted`: the job was let in earlier and was waiting
     // elsewhere). A job does not start before `not_before`.
     bool submit(Job job, Clock::time_point not_before = Clock::now(), bool admitted = false);
-    size_t waiting();
     // Waits for the running jobs; jobs not yet started are dropped.
     void stop();
 
