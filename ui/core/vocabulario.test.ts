@@ -1,7 +1,7 @@
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { FORMAS_PAGAMENTO, STATUS } from './vocabulario';
+import { FORMAS_PAGAMENTO, STATUS, TIPOS_ITEM, TIPOS_MOVIMENTO } from './vocabulario';
 
 // The page's words against the schema's, read from a freshly migrated database: a status or payment
 // method added on one side only fails here instead of as a refused write in a shop.
@@ -25,14 +25,19 @@ function consulta(sql: string): string[] {
 /** The quoted words of an SQL fragment: `status = ANY (ARRAY['a'::text, 'b'::text])` gives a, b. */
 const palavras = (sql: string) => [...sql.matchAll(/'([^']*)'/g)].map((m) => m[1]!);
 
-/** `tabela.coluna` check constraints on `coluna`, each as its list of words. */
+/** The words of each table's check constraints on `coluna` (all of them: a sign rule may name a few too). */
 function checagens(coluna: string): Map<string, string[]> {
   const linhas = consulta(
     `select conrelid::regclass || '|' || pg_get_constraintdef(oid) from pg_constraint
       where contype = 'c' and connamespace = 'public'::regnamespace
         and pg_get_constraintdef(oid) ~ '\\m${coluna}\\M'`,
   );
-  return new Map(linhas.map((l) => [l.slice(0, l.indexOf('|')), palavras(l.slice(l.indexOf('|') + 1))]));
+  const porTabela = new Map<string, string[]>();
+  for (const l of linhas) {
+    const tabela = l.slice(0, l.indexOf('|'));
+    porTabela.set(tabela, [...(porTabela.get(tabela) ?? []), ...palavras(l.slice(l.indexOf('|') + 1))]);
+  }
+  return porTabela;
 }
 
 /** Each comparison a public function's body makes with a column or parameter named like `coluna`. */
@@ -53,13 +58,20 @@ afterAll(() => {
 
 const ordenadas = (xs: readonly string[]) => [...new Set(xs)].sort();
 
-describe('the page and the schema name the same statuses and payment methods', () => {
+describe('the page and the schema name the same statuses, payment methods and stock kinds', () => {
   it('the order statuses are those the orders table accepts', () => {
     expect(ordenadas(checagens('status').get('ordens') ?? [])).toEqual(ordenadas(STATUS));
   });
 
   it.each([['ordens'], ['vendas']])('the payment methods are those %s accepts', (tabela) => {
     expect(ordenadas(checagens('forma_pagamento').get(tabela) ?? [])).toEqual(ordenadas(FORMAS_PAGAMENTO));
+  });
+
+  it.each([
+    ['pecas', TIPOS_ITEM],
+    ['estoque_movimentos', TIPOS_MOVIMENTO],
+  ])('the kinds of %s are those the table accepts', (tabela, tipos) => {
+    expect(ordenadas(checagens('tipo').get(tabela) ?? [])).toEqual(ordenadas(tipos));
   });
 
   it('every status a function compares with is one the page knows', () => {

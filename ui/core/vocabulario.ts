@@ -43,3 +43,28 @@ export const ROTULO_FORMA_PAGAMENTO: Record<FormaPagamento, string> = {
   debito: 'Cartão de débito',
   credito: 'Cartão de crédito',
 };
+
+/** What a stock item is: a part that goes into orders or a product sold at the counter. */
+export const TIPOS_ITEM = ['peca', 'produto'] as const;
+export type TipoItem = (typeof TIPOS_ITEM)[number];
+export const INFO_TIPO_ITEM: Record<TipoItem, { rotulo: string; plural: string; dica: string }> = {
+  peca: { rotulo: 'Peça de reparo', plural: 'Peças', dica: 'Aparece ao lançar peças numa OS' },
+  produto: { rotulo: 'Produto de revenda', plural: 'Produtos', dica: 'Aparece na venda de balcão' },
+};
+
+/** Why a stock balance moved, as statements and exports name it. */
+export const TIPOS_MOVIMENTO = ['entrada', 'venda', 'uso_os', 'devolucao_venda', 'devolucao_os', 'ajuste', 'perda'] as const;
+export type TipoMovimento = (typeof TIPOS_MOVIMENTO)[number];
+export const ROTULO_MOVIMENTO: Record<TipoMovimento, string> = {
+  entrada: 'Entrada',
+  venda: 'Venda no balcão',
+  uso_os: 'Usada em OS',
+  devolucao_venda: 'Devolução de venda',
+  devolucao_os: 'Voltou da OS',
+  ajuste: 'Acerto de inventário',
+  perda: 'Perda',
+};
+
+export function rotuloMovimento(tipo: string): string {
+  return (ROTULO_MOVIMENTO as Record<string, string | undefined>)[tipo] ?? tipo;
+}
