@@ -5,6 +5,10 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 db=kelvora_sql_test
+# The suites' databases have fixed names on the checkout's cluster: two runs at once take turns.
+mkdir -p .local/pg
+exec 9>.local/pg/sql-tests.lock
+flock 9
 : "${KELVORA_RESULTS:?set KELVORA_RESULTS to the results folder}"
 mkdir -p "$KELVORA_RESULTS"
 scripts/db.sh fresh "$db" || exit 1
