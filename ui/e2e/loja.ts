@@ -1,3 +1,4 @@
+// Store fixtures every feature's end-to-end suite shares: a fresh store, its signed-in page, SQL as superuser.
 import { execFileSync } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { fileURLToPath } from 'node:url';
@@ -8,7 +9,7 @@ import type { Page } from '@playwright/test';
 export const URL_BACKEND = process.env.VITE_BACKEND_URL ?? 'http://127.0.0.1:54321';
 const CHAVE = process.env.VITE_PUBLISHABLE_KEY ?? 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
 const BANCO = process.env.KELVORA_TEST_DB ?? 'kelvora_test';
-const RAIZ = fileURLToPath(new URL('../../..', import.meta.url));
+const RAIZ = fileURLToPath(new URL('../..', import.meta.url));
 
 class SemWebSocket {
   constructor() {

@@ -1,7 +1,7 @@
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { expect, test, type Page } from '@playwright/test';
-import { criarOrdem, entrar, lerOrdem, novaLoja, sql } from './apoio';
+import { criarOrdem, entrar, lerOrdem, novaLoja, sql } from '../../e2e/loja';
 
 test('delivered from the detail page, unpaid and then paid', async ({ page }) => {
   const loja = await novaLoja();

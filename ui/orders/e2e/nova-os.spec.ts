@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { criarOrdem, entrar, novaLoja, type Loja } from './apoio';
+import { criarOrdem, entrar, novaLoja, type Loja } from '../../e2e/loja';
 
 async function preencherAparelho(page: Page) {
   await page.getByLabel('Marca').fill('Apple');

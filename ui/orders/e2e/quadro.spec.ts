@@ -1,5 +1,5 @@
 import { expect, test } from '@playwright/test';
-import { criarOrdem, entrar, lerOrdem, novaLoja, sql } from './apoio';
+import { criarOrdem, entrar, lerOrdem, novaLoja, sql } from '../../e2e/loja';
 
 test('an order opened at the counter shows on the board with the success alert', async ({ page }) => {
   const loja = await novaLoja();
