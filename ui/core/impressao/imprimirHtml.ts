@@ -18,6 +18,15 @@ function regraDePagina(doc: Document): CSSPageDescriptors | null {
 }
 
 /**
+ * A box marked `data-altura-fixa` whose content does not fit marks the document `transborda`, so that
+ * its own rules can print it at natural height instead of cutting it.
+ */
+function marcarTransbordo(doc: Document): void {
+  const caixas = Array.from(doc.querySelectorAll('[data-altura-fixa]'));
+  if (caixas.some((c) => c.scrollHeight > c.clientHeight + 1)) doc.documentElement.classList.add('transborda');
+}
+
+/**
  * The paper of the document's page rule. A roll's height is measured and written into a later rule,
  * since CSS has no automatic page height (a width alone prints square pages).
  */
@@ -95,6 +104,7 @@ export function imprimirHtml(html: string): void {
 
 async function imprimirQuadro(janela: Window): Promise<void> {
   try {
+    marcarTransbordo(janela.document);
     const papel = fixarPapel(janela.document);
     // The desktop engine ignores page rules: the host puts the paper on the next print operation.
     if (papel && hostKelvora) await hostKelvora.invoke('definir_papel', { ...papel }).catch(() => undefined);
