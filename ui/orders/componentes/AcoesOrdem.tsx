@@ -1,5 +1,5 @@
 import { memo } from 'react';
-import { ChevronRight, MessageCircle } from 'lucide-react';
+import { ChevronRight, MessageCircle, Printer } from 'lucide-react';
 import { aoClicarExterno } from '../../core/host';
 import type { StatusOrdem } from '../../core/vocabulario';
 import type { OrdemQuadro } from '../api/carregarQuadro';
@@ -11,11 +11,22 @@ interface Props {
   onMover: (ordem: OrdemQuadro, status: StatusOrdem) => void;
   /** One navigation callback for every row: a router link per row costs on a 2,000-row list. */
   onAbrir: (id: string) => void;
+  /** This order's printout is being prepared. */
+  imprimindo: boolean;
+  onImprimir: (id: string) => void;
   depoisDoStatus?: React.ReactNode;
 }
 
-/** Status selector, WhatsApp and open, for a row of the list or a card. */
-export const AcoesOrdem = memo(function AcoesOrdem({ ordem, whatsApp, onMover, onAbrir, depoisDoStatus }: Props) {
+/** Status selector, print, WhatsApp and open, for a row of the list or a card. */
+export const AcoesOrdem = memo(function AcoesOrdem({
+  ordem,
+  whatsApp,
+  onMover,
+  onAbrir,
+  imprimindo,
+  onImprimir,
+  depoisDoStatus,
+}: Props) {
   return (
     <div className="flex items-center justify-end gap-1.5">
       <SeletorStatus
@@ -24,6 +35,18 @@ export const AcoesOrdem = memo(function AcoesOrdem({ ordem, whatsApp, onMover, o
         onEscolher={(s) => onMover(ordem, s)}
       />
       {depoisDoStatus}
+      <button
+        type="button"
+        onClick={() => onImprimir(ordem.id)}
+        disabled={imprimindo}
+        title={`Imprimir a OS ${ordem.numero}`}
+        aria-label={`Imprimir a OS ${ordem.numero}`}
+        className={`inline-flex h-8 w-8 items-center justify-center rounded-md text-texto-fraco hover:bg-superficie-hover disabled:cursor-wait ${
+          imprimindo ? 'animate-pulse' : ''
+        }`}
+      >
+        <Printer size={16} />
+      </button>
       {whatsApp && ordem.cliente && (
         <a
           href={whatsApp}

@@ -26,6 +26,9 @@ interface PropsLista extends PropsJanela {
   onMover: Mover;
   /** One navigation callback for every row: a router link per row costs on a 2,000-row list. */
   onAbrir: (id: string) => void;
+  /** This order's printout is being prepared. */
+  imprimindo: boolean;
+  onImprimir: (id: string) => void;
 }
 
 interface PropsQuadro extends PropsJanela {
@@ -76,13 +79,13 @@ export function CabecalhoLinhas() {
       <th className="w-32 px-3 py-2 font-medium">Previsão</th>
       <th className="w-32 px-3 py-2 font-medium">Status</th>
       <th className="w-36 px-3 py-2 text-right font-medium">Valor</th>
-      <th className="w-56 px-3 py-2 text-right font-medium">Ações</th>
+      <th className="w-64 px-3 py-2 text-right font-medium">Ações</th>
     </tr>
   );
 }
 
 // Each shape is a plain function of the one component below: no extra component per row.
-function linha({ ordem, whatsApp, onMover, onAbrir, indice, medir }: PropsLista) {
+function linha({ ordem, whatsApp, onMover, onAbrir, imprimindo, onImprimir, indice, medir }: PropsLista) {
   const atrasada = estaAtrasada(ordem);
   // Shaded by position in the whole list: the rows not drawn would shift :nth-child as it scrolls.
   return (
@@ -111,13 +114,20 @@ function linha({ ordem, whatsApp, onMover, onAbrir, indice, medir }: PropsLista)
         <MarcaPago ordem={ordem} />
       </td>
       <td className="px-3 py-1.5">
-        <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} />
+        <AcoesOrdem
+          ordem={ordem}
+          whatsApp={whatsApp}
+          onMover={onMover}
+          onAbrir={onAbrir}
+          imprimindo={imprimindo}
+          onImprimir={onImprimir}
+        />
       </td>
     </tr>
   );
 }
 
-function cartao({ ordem, whatsApp, onMover, onAbrir, indice, medir }: PropsLista) {
+function cartao({ ordem, whatsApp, onMover, onAbrir, imprimindo, onImprimir, indice, medir }: PropsLista) {
   const atrasada = estaAtrasada(ordem);
   return (
     <li ref={medir} data-index={indice} data-ordem={ordem.numero} className="rounded-lg border border-borda bg-superficie p-3">
@@ -135,7 +145,15 @@ function cartao({ ordem, whatsApp, onMover, onAbrir, indice, medir }: PropsLista
       </div>
       <p className="mt-1 truncate text-sm text-texto-fraco">{ordem.defeito_relatado}</p>
       <div className="mt-2">
-        <AcoesOrdem ordem={ordem} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} depoisDoStatus={<MarcaPago ordem={ordem} />} />
+        <AcoesOrdem
+          ordem={ordem}
+          whatsApp={whatsApp}
+          onMover={onMover}
+          onAbrir={onAbrir}
+          imprimindo={imprimindo}
+          onImprimir={onImprimir}
+          depoisDoStatus={<MarcaPago ordem={ordem} />}
+        />
       </div>
     </li>
   );

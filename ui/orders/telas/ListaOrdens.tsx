@@ -10,6 +10,9 @@ interface Props {
   whatsApp: (ordem: OrdemQuadro) => string | null;
   onMover: (ordem: OrdemQuadro, status: StatusOrdem) => void;
   onAbrir: (id: string) => void;
+  /** Orders whose printout is being prepared. */
+  imprimindo: ReadonlySet<string>;
+  onImprimir: (id: string) => void;
 }
 
 type PropsForma = Props & { rolagem: React.RefObject<HTMLDivElement | null> };
@@ -34,7 +37,7 @@ export function ListaOrdens(props: Props) {
   );
 }
 
-function Tabela({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
+function Tabela({ ordens, whatsApp, onMover, onAbrir, imprimindo, onImprimir, rolagem }: PropsForma) {
   const corpo = useRef<HTMLTableSectionElement>(null);
   const { itens, antes, depois, medir } = useJanela({ linhas: ordens, rolagem, estimativa: ALTURA_LINHA, inicio: corpo });
   return (
@@ -58,6 +61,8 @@ function Tabela({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
                 whatsApp={whatsApp(o)}
                 onMover={onMover}
                 onAbrir={onAbrir}
+                imprimindo={imprimindo.has(o.id)}
+                onImprimir={onImprimir}
               />
             );
           })}
@@ -68,7 +73,7 @@ function Tabela({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
   );
 }
 
-function Cartoes({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
+function Cartoes({ ordens, whatsApp, onMover, onAbrir, imprimindo, onImprimir, rolagem }: PropsForma) {
   const { itens, antes, depois, medir } = useJanela({ linhas: ordens, rolagem, estimativa: ALTURA_CARTAO, vao: 8 });
   return (
     <ul className="flex flex-col gap-2" style={{ paddingTop: antes, paddingBottom: depois }}>
@@ -84,6 +89,8 @@ function Cartoes({ ordens, whatsApp, onMover, onAbrir, rolagem }: PropsForma) {
             whatsApp={whatsApp(o)}
             onMover={onMover}
             onAbrir={onAbrir}
+            imprimindo={imprimindo.has(o.id)}
+            onImprimir={onImprimir}
           />
         );
       })}

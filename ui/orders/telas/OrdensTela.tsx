@@ -8,6 +8,7 @@ import { useTelaLarga } from '../../core/useTelaLarga';
 import { INFO_STATUS, type StatusOrdem } from '../../core/vocabulario';
 import type { OrdemQuadro } from '../api/carregarQuadro';
 import { entregarOrdem } from '../api/entregarOrdem';
+import { imprimirOrdem } from '../api/imprimirOrdem';
 import { DialogoEntrega } from '../componentes/DialogoEntrega';
 import { Alerta, Botao, CampoBusca } from '../kit';
 import { MARCA_BUSCA, MARCA_LISTA, MARCA_QUADRO, MARCA_TECLA, marcar, marcarAposPintar } from '../quadro/marcas';
@@ -36,6 +37,8 @@ export function OrdensTela() {
   const [aba, setAba] = useState<StatusOrdem | null>(null);
   const [entregando, setEntregando] = useState<ResumoEntrega | null>(null);
   const [erroEntrega, setErroEntrega] = useState<string | null>(null);
+  const [imprimindo, setImprimindo] = useState<ReadonlySet<string>>(() => new Set());
+  const [erroImpressao, setErroImpressao] = useState<string | null>(null);
   const campoBusca = useRef<HTMLInputElement>(null);
 
   useEventoJanela(EVENTO_BUSCAR, () => {
@@ -79,6 +82,18 @@ export function OrdensTela() {
   }
 
   const onAbrir = useCallback((id: string) => navigate(`/os/${id}`), [navigate]);
+  const onImprimir = useCallback((id: string) => {
+    setImprimindo((s) => new Set(s).add(id));
+    imprimirOrdem(id)
+      .catch((e: unknown) => setErroImpressao(mensagemDoErro(e, 'não deu para preparar a impressão')))
+      .finally(() =>
+        setImprimindo((s) => {
+          const resto = new Set(s);
+          resto.delete(id);
+          return resto;
+        }),
+      );
+  }, []);
   const whatsApp = useCallback((o: OrdemQuadro) => whatsAppPronto(o, tenant), [tenant]);
 
   function aoTeclar(e: React.KeyboardEvent<HTMLInputElement>) {
@@ -129,6 +144,7 @@ export function OrdensTela() {
       </header>
 
       {erro && <Alerta tom="erro">{erro}</Alerta>}
+      {erroImpressao && <Alerta tom="erro">{erroImpressao}</Alerta>}
       {criada !== undefined && !erro && <Alerta tom="ok">{`OS nº ${criada} aberta.`}</Alerta>}
 
       {visao === 'tabela' ? (
@@ -150,7 +166,15 @@ export function OrdensTela() {
               </button>
             ))}
           </nav>
-          <ListaOrdens ordens={daAba} larga={larga} whatsApp={whatsApp} onMover={onMover} onAbrir={onAbrir} />
+          <ListaOrdens
+            ordens={daAba}
+            larga={larga}
+            whatsApp={whatsApp}
+            onMover={onMover}
+            onAbrir={onAbrir}
+            imprimindo={imprimindo}
+            onImprimir={onImprimir}
+          />
         </>
       ) : (
         <QuadroOrdens ordens={buscadas} onMover={onMover} />

@@ -1,12 +1,14 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import { ArrowLeft } from 'lucide-react';
-import { traduzirErro } from '../../core/erros';
+import { mensagemDoErro, traduzirErro } from '../../core/erros';
+import { useSessao } from '../../core/useSessao';
 import { formatarData, formatarMoeda, formatarTelefone, lerMoeda, mascaraMoeda, primeiraMaiuscula } from '../../core/formatacao';
 import { atualizarOrdem } from '../api/atualizarOrdem';
 import { listarUsuarios, type Usuario } from '../api/detalhe';
 import { entregarOrdem } from '../api/entregarOrdem';
 import { mudarStatus } from '../api/mudarStatus';
+import { BotaoImprimir } from '../componentes/BotaoImprimir';
 import { DialogoEntrega } from '../componentes/DialogoEntrega';
 import { SeletorStatus } from '../componentes/SeletorStatus';
 import { StatusBadge } from '../componentes/StatusBadge';
@@ -16,6 +18,7 @@ import { SecaoAcompanhamento } from '../detalhe/SecaoAcompanhamento';
 import { SecaoGarantia } from '../detalhe/SecaoGarantia';
 import { SenhaAparelho } from '../detalhe/SenhaAparelho';
 import { useOrdemDetalhe } from '../detalhe/useOrdemDetalhe';
+import { imprimirOrdemCarregada, type FormatoImpressao } from '../impressao/imprimir';
 import { Alerta, Botao, Campo, CampoTexto } from '../kit';
 import { linkAcompanhamento } from '../mensagens/links';
 import { linhaAparelho } from '../regras/exibicao';
@@ -49,6 +52,7 @@ export function OsDetalheTela() {
   const [salvando, setSalvando] = useState(false);
   const [entregando, setEntregando] = useState<ResumoEntrega | null>(null);
   const [usuarios, setUsuarios] = useState<Usuario[]>([]);
+  const { tenant } = useSessao();
 
   useEffect(() => {
     listarUsuarios()
@@ -75,6 +79,14 @@ export function OsDetalheTela() {
       await carregar(true);
     } catch (e) {
       setErro(traduzirErro(e));
+    }
+  }
+
+  async function imprimir(formato: FormatoImpressao) {
+    try {
+      await imprimirOrdemCarregada({ loja: tenant, ordem, servicos, pecas, checklist }, formato);
+    } catch (e) {
+      setErro(mensagemDoErro(e, 'não deu para montar a impressão'));
     }
   }
 
@@ -121,6 +133,7 @@ export function OsDetalheTela() {
         <h1 className="text-xl font-semibold">{`OS nº ${ordem.numero}`}</h1>
         <StatusBadge status={ordem.status} grande />
         <div className="ml-auto flex items-center gap-2">
+          <BotaoImprimir imprimir={imprimir} />
           <SeletorStatus aria-label="Status da OS" status={ordem.status} onEscolher={escolherStatus} className="h-9" />
           <Botao variante="primario" disabled={salvando} onClick={() => void salvar()}>
             {salvando ? 'Salvando…' : 'Salvar'}
