@@ -1,0 +1,84 @@
+import { formatarDataHora, formatarMoeda } from '../../core/formatacao';
+import { escaparHtml as escapar } from '../../core/impressao/escapar';
+import { ROTULO_FORMA_PAGAMENTO } from '../../core/vocabulario';
+import { centavos } from './carrinho';
+
+export interface LojaCupom {
+  nome?: string | null;
+  cnpj?: string | null;
+  telefone?: string | null;
+  endereco?: string | null;
+}
+
+export interface ItemCupom {
+  descricao: string;
+  quantidade: number;
+  precoUnit: number | string;
+}
+
+export interface DadosCupom {
+  loja: LojaCupom | null;
+  numero: number;
+  quando: string | Date;
+  itens: readonly ItemCupom[];
+  desconto: number | string;
+  total: number | string;
+  formaPagamento: string | null;
+  pago: boolean;
+}
+
+const ESTILO = `
+@page { size: 72mm auto; margin: 2mm; }
+* { box-sizing: border-box; }
+html, body { margin: 0; padding: 0; }
+body { width: 68mm; font-family: 'Segoe UI', system-ui, sans-serif; font-size: 8pt; line-height: 1.3; color: #000; }
+.topo { text-align: center; padding-bottom: 1.5mm; border-bottom: 1pt solid #000; }
+.loja { font-size: 11pt; font-weight: bold; }
+.miudo { font-size: 6.5pt; }
+.cabeca { display: flex; justify-content: space-between; align-items: baseline; font-size: 7pt; margin: 1.5mm 0; }
+.cabeca b { font-size: 9pt; }
+table { width: 100%; border-collapse: collapse; }
+td { padding: 0.4mm 0; vertical-align: top; }
+td.valor { text-align: right; padding-left: 2mm; white-space: nowrap; font-variant-numeric: tabular-nums; }
+.tracejado { border-top: 0.5pt dashed #000; margin-top: 1.5mm; padding-top: 1.5mm; font-size: 7.5pt; }
+.linha { display: flex; justify-content: space-between; font-variant-numeric: tabular-nums; }
+.total { font-size: 11pt; font-weight: bold; margin-top: 1mm; }
+.aberto { text-align: center; font-weight: bold; font-size: 8pt; margin-top: 1mm; }
+.rodape { text-align: center; font-size: 6.5pt; margin-top: 3mm; padding-top: 1.5mm; border-top: 1pt solid #000; }
+.rodape b { font-size: 7pt; letter-spacing: 0.08em; }
+`;
+
+function linha(rotulo: string, valor: string, classe = 'linha'): string {
+  return `<div class="${classe}"><span>${rotulo}</span><span>${valor}</span></div>`;
+}
+
+/** The counter-sale receipt, a whole HTML document for a 72 mm roll. */
+export function cupomVenda(d: DadosCupom): string {
+  const nome = d.loja?.nome || 'Loja';
+  const contato = [d.loja?.telefone, d.loja?.endereco].filter(Boolean).map(escapar).join(' · ');
+  const linhas = d.itens
+    .map(
+      (i) =>
+        `<tr><td>${escapar(i.descricao)}<div class="miudo">${escapar(i.quantidade)} × ${escapar(formatarMoeda(i.precoUnit))}</div></td>` +
+        `<td class="valor">${escapar(formatarMoeda((i.quantidade * centavos(i.precoUnit)) / 100))}</td></tr>`,
+    )
+    .join('');
+  const subtotal = d.itens.reduce((soma, i) => soma + i.quantidade * centavos(i.precoUnit), 0) / 100;
+  const forma = d.formaPagamento ? (ROTULO_FORMA_PAGAMENTO as Record<string, string | undefined>)[d.formaPagamento] : undefined;
+  return `<!doctype html>
+<html lang="pt-BR"><head><meta charset="utf-8"><title>Venda ${escapar(d.numero)} — ${escapar(nome)}</title><style>${ESTILO}</style></head>
+<body>
+<div class="topo"><div class="loja">${escapar(nome)}</div>${d.loja?.cnpj ? `<div class="miudo">CNPJ ${escapar(d.loja.cnpj)}</div>` : ''}${
+    contato ? `<div class="miudo">${contato}</div>` : ''
+  }</div>
+<div class="cabeca"><b>Venda ${escapar(d.numero)}</b><span>${escapar(formatarDataHora(d.quando))}</span></div>
+<table>${linhas}</table>
+<div class="tracejado">${linha('Subtotal', escapar(formatarMoeda(subtotal)))}${
+    centavos(d.desconto) > 0 ? linha('Desconto', `\u2212 ${escapar(formatarMoeda(d.desconto))}`) : ''
+  }${linha('Total', escapar(formatarMoeda(d.total)), 'linha total')}</div>
+<div class="tracejado">${linha(escapar(forma ?? 'Não informado'), d.pago ? 'Pago' : 'Em aberto')}${
+    d.pago ? '' : '<div class="aberto">VALOR EM ABERTO</div>'
+  }</div>
+<div class="rodape"><b>DOCUMENTO NÃO FISCAL</b><div>Comprovante de venda para conferência do cliente.</div><div>Não substitui nota fiscal.</div></div>
+</body></html>`;
+}
