@@ -111,10 +111,14 @@ async function imprimirQuadro(janela: Window): Promise<void> {
   } catch {
     // Without the paper the document still prints on the printer's own.
   }
+  const foco = document.activeElement;
   try {
     janela.focus();
     janela.print();
   } catch {
     // A frame that cannot print leaves with its timer.
   }
+  // Keys go back to the page (its shortcuts), not to a hidden frame waiting for removal.
+  window.focus();
+  if (foco instanceof HTMLElement) foco.focus();
 }
