@@ -972,6 +972,7 @@ export type Database = {
           p_contado: number | null;
           p_motivo?: string | null;
           p_perda?: boolean | null;
+          p_saldo_visto?: number | null;
         };
         Returns: number | null;
       };
