@@ -8,6 +8,11 @@ const ordens = () => import('./orders');
 const NovaOsTela = lazy(() => ordens().then((m) => ({ default: m.NovaOsTela })));
 const OrdensTela = lazy(() => ordens().then((m) => ({ default: m.OrdensTela })));
 const OsDetalheTela = lazy(() => ordens().then((m) => ({ default: m.OsDetalheTela })));
+const vendas = () => import('./sales');
+const PdvTela = lazy(() => vendas().then((m) => ({ default: m.PdvTela })));
+const clientes = () => import('./customers');
+const ClientesTela = lazy(() => clientes().then((m) => ({ default: m.ClientesTela })));
+const ConfiguracoesProvisoria = lazy(() => clientes().then((m) => ({ default: m.ConfiguracoesProvisoria })));
 
 /** The screens of the main layout; each feature puts its own in place of the title-only stand-in. */
 export const TELAS: TelasPrincipais = {
@@ -15,14 +20,14 @@ export const TELAS: TelasPrincipais = {
   ordens: <OrdensTela />,
   novaOs: <NovaOsTela />,
   ordem: <OsDetalheTela />,
-  pdv: <TelaProvisoria titulo="Venda" />,
+  pdv: <PdvTela />,
   vendas: <TelaProvisoria titulo="Caixa do dia" />,
   financeiro: <TelaProvisoria titulo="Financeiro" />,
-  clientes: <TelaProvisoria titulo="Clientes" />,
+  clientes: <ClientesTela />,
   pecas: <TelaProvisoria titulo="Estoque" />,
   servicos: <TelaProvisoria titulo="Serviços" />,
-  configuracoes: <TelaProvisoria titulo="Configurações" />,
+  configuracoes: <ConfiguracoesProvisoria />,
 };
 
 /** The features' code, loaded ahead of the first visit once the main layout is idle. */
-export const PRE_CARREGAR: readonly Carregador[] = [ordens];
+export const PRE_CARREGAR: readonly Carregador[] = [ordens, vendas, clientes];
