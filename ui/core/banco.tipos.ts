@@ -976,6 +976,13 @@ export type Database = {
         };
         Returns: number | null;
       };
+      assinatura_quadro: {
+        Args: {
+          p_status: string[] | null;
+          p_corte: string | null;
+        };
+        Returns: string | null;
+      };
       cancelar_venda: {
         Args: {
           p_venda_id: string | null;

@@ -1,5 +1,6 @@
 import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
+import { dados } from '../../core/erros';
 import { lerEmPaginas } from '../../core/paginas';
 import { corteDoQuadro } from '../regras/quadro';
 import { STATUS_QUADRO } from '../vocabulario';
@@ -13,6 +14,14 @@ export const COLUNAS_QUADRO = `
 const consultaQuadro = () => backend.from('ordens').select(COLUNAS_QUADRO);
 
 export type OrdemQuadro = QueryData<ReturnType<typeof consultaQuadro>>[number];
+
+/**
+ * A fingerprint of the board's rows as the database holds them now: while it is the one taken before
+ * the last read, a reload would change nothing.
+ */
+export function assinaturaQuadro(agora: Date): Promise<string | null> {
+  return dados(backend.rpc('assinatura_quadro', { p_status: [...STATUS_QUADRO], p_corte: corteDoQuadro(agora) }));
+}
 
 /** Open orders plus those delivered since the cut-off, oldest entry first, read in pages. */
 export async function carregarQuadro(agora: Date = new Date()): Promise<OrdemQuadro[]> {

@@ -162,6 +162,8 @@ test('search finds by digits, IMEI from four digits and text without accents; En
 
   await page.goBack();
   await page.getByRole('searchbox', { name: 'Buscar ordens' }).fill('conceicao');
+  // The list reads its orders again on coming back; Enter opens what is listed.
+  await expect(linhas).toHaveCount(1);
   await page.getByRole('searchbox', { name: 'Buscar ordens' }).press('Enter');
   await expect(page).toHaveURL(new RegExp(`#/os/${acentuado.id}$`));
 });
@@ -228,4 +230,28 @@ test('a store with 1,001 open orders sees all of them, past the 1,000 rows a rea
 
   await page.getByRole('button', { name: 'Quadro' }).click();
   await expect(page.locator('[data-coluna="orcamento"] header')).toHaveText(/Orçamento\s*1001$/);
+});
+
+test('a quiet reload reads the orders again only when something on the board changed', async ({ page }) => {
+  const loja = await novaLoja();
+  const os = await criarOrdem(loja, { nome: 'Dora Lima' });
+  await entrar(page, loja, '/ordens');
+  const linha = page.locator(`tr[data-ordem="${os.numero}"]`);
+  await expect(linha).toContainText('Dora Lima');
+  const leituras: string[] = [];
+  page.on('request', (r) => {
+    if (r.method() === 'GET' && new URL(r.url()).pathname === '/rest/v1/ordens') leituras.push(r.url());
+  });
+  const conferidas = () => page.evaluate(() => performance.getEntriesByName('ordens:conferido').length);
+  const atualizar = () => page.evaluate(() => window.dispatchEvent(new Event('kelvora:atualizar')));
+
+  await atualizar();
+  await expect.poll(conferidas).toBe(1);
+  expect(leituras).toEqual([]);
+
+  sql(`update clientes set nome = 'Dora Lima Souza' where id = (select cliente_id from ordens where id = :'id')`, { id: os.id });
+  await atualizar();
+  await expect(linha).toContainText('Dora Lima Souza');
+  expect(leituras).toHaveLength(1);
+  expect(await conferidas()).toBe(1);
 });

@@ -3,10 +3,10 @@ import { mensagemDoErro } from '../../core/erros';
 import { manterIguais } from '../../core/estaveis';
 import { EVENTO_ATUALIZAR, useEventoJanela } from '../../core/eventos';
 import type { StatusOrdem } from '../../core/vocabulario';
-import { carregarQuadro, type OrdemQuadro } from '../api/carregarQuadro';
+import { assinaturaQuadro, carregarQuadro, type OrdemQuadro } from '../api/carregarQuadro';
 import { mudarStatus } from '../api/mudarStatus';
 import { trocarStatus } from '../regras/quadro';
-import { MARCA_COMPARADO, MARCA_DADOS, marcar } from './marcas';
+import { MARCA_COMPARADO, MARCA_CONFERIDO, MARCA_DADOS, marcar } from './marcas';
 
 export interface Quadro {
   ordens: readonly OrdemQuadro[];
@@ -20,7 +20,8 @@ const INTERVALO_MS = 30_000;
 
 /**
  * The board data set, shared with the dashboard: one load on opening, then quiet reloads every 30 s,
- * when the window regains focus and on "kelvora:atualizar". Reloads are skipped while a status write
+ * when the window regains focus and on "kelvora:atualizar"; a quiet reload reads the rows only when
+ * the board's fingerprint moved since the last read. Reloads are skipped while a status write
  * is in flight so that they cannot bring back the status being changed.
  */
 export function useQuadro(): Quadro {
@@ -28,6 +29,7 @@ export function useQuadro(): Quadro {
   const [carregando, setCarregando] = useState(true);
   const [erro, setErro] = useState<string | null>(null);
   const gravando = useRef(0); // status writes in flight
+  const assinatura = useRef<string | null>(null); // the board's fingerprint taken before the rows shown
   const ativo = useRef(true);
   const ordensRef = useRef(ordens);
   // Follows the committed list (a render may be discarded); a move also sets it at once.
@@ -40,9 +42,20 @@ export function useQuadro(): Quadro {
     if (gravando.current > 0) return;
     if (!quieto) setCarregando(true);
     try {
-      const novas = await carregarQuadro();
+      const agora = new Date();
+      // Taken before the read, so a change that lands during it makes the next one differ. A database
+      // without the function (not yet updated) reads in full every time.
+      const marca = await assinaturaQuadro(agora).catch(() => null);
+      if (!ativo.current || gravando.current > 0) return;
+      if (quieto && marca !== null && marca === assinatura.current) {
+        marcar(MARCA_CONFERIDO);
+        if (!manterErro) setErro(null);
+        return;
+      }
+      const novas = await carregarQuadro(agora);
       // A write that started while this read was out makes its answer stale.
       if (!ativo.current || gravando.current > 0) return;
+      assinatura.current = marca;
       marcar(MARCA_DADOS);
       // Rows that did not change stay the same objects, and an unchanged list the same list: a quiet
       // reload that changed nothing renders nothing, and one that changed a row redraws that row.
