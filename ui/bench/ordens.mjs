@@ -117,7 +117,7 @@ const assentar = (pagina) =>
 
 /**
  * A quiet reload ("kelvora:atualizar"), measured four ways: main-thread task time from the request to
- * the view settled (reading and parsing the pages included); data arrived -> compared with what is
+ * the view settled (the fingerprint, and the pages when it moved, included); data arrived -> compared with what is
  * shown; data arrived -> view painted, when it was drawn again; and how many order rows the DOM changed in.
  */
 async function recarregar({ pagina, cdp }, marca) {
@@ -142,13 +142,15 @@ async function recarregar({ pagina, cdp }, marca) {
     () =>
       new Promise((pronto) => {
         const observador = new PerformanceObserver((lista) => {
-          if (lista.getEntriesByName('ordens:dados').length === 0) return;
+          // Rows read, or the fingerprint found unchanged and nothing read.
+          if (lista.getEntries().every((m) => m.name !== 'ordens:dados' && m.name !== 'ordens:conferido')) return;
           observador.disconnect();
           let quadros = 4;
           const proximo = () => (--quadros > 0 ? requestAnimationFrame(proximo) : setTimeout(pronto, 0));
           requestAnimationFrame(proximo);
         });
         observador.observe({ type: 'mark' });
+        window.__inicioRecarga = performance.now();
         window.dispatchEvent(new Event('kelvora:atualizar'));
       }),
   );
@@ -159,7 +161,9 @@ async function recarregar({ pagina, cdp }, marca) {
   });
   const { redesenhou, comparado } = await pagina.evaluate(
     ([m]) => {
-      const dados = performance.getEntriesByName('ordens:dados').at(-1).startTime;
+      const dados = performance.getEntriesByName('ordens:dados').at(-1)?.startTime ?? -1;
+      // Answered by the fingerprint: no rows arrived in this reload.
+      if (dados < window.__inicioRecarga) return { redesenhou: false, comparado: NaN };
       const comparou = performance.getEntriesByName('ordens:comparado').at(-1)?.startTime ?? NaN;
       return { redesenhou: (performance.getEntriesByName(m).at(-1)?.startTime ?? -1) > dados, comparado: comparou - dados };
     },
@@ -259,7 +263,7 @@ const mib = (x) => `${(x / 1048576).toFixed(1)} MiB`;
 const nos = (x) => `${Math.round(x)} nodes`;
 console.log(`orders on the board: ${ORDENS}, runs: ${RODADAS}`);
 linha('data arrived -> list painted, opening the screen', r.lista);
-linha('quiet reload, nothing changed: main-thread task time, reading the pages included', r.recargaTarefas);
+linha('quiet reload, nothing changed: main-thread task time (fingerprint asked, no rows read)', r.recargaTarefas);
 linha('quiet reload, nothing changed: data arrived -> compared with the list shown', r.recargaComparar);
 linha('quiet reload, nothing changed: data arrived -> list painted', r.recarga);
 linha('quiet reload, nothing changed: order rows changed in the DOM', r.recargaLinhas, String);
