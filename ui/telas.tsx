@@ -8,6 +8,8 @@ const ordens = () => import('./orders');
 const NovaOsTela = lazy(() => ordens().then((m) => ({ default: m.NovaOsTela })));
 const OrdensTela = lazy(() => ordens().then((m) => ({ default: m.OrdensTela })));
 const OsDetalheTela = lazy(() => ordens().then((m) => ({ default: m.OsDetalheTela })));
+const vendas = () => import('./sales');
+const PdvTela = lazy(() => vendas().then((m) => ({ default: m.PdvTela })));
 const clientes = () => import('./customers');
 const ClientesTela = lazy(() => clientes().then((m) => ({ default: m.ClientesTela })));
 const ConfiguracoesProvisoria = lazy(() => clientes().then((m) => ({ default: m.ConfiguracoesProvisoria })));
@@ -18,7 +20,7 @@ export const TELAS: TelasPrincipais = {
   ordens: <OrdensTela />,
   novaOs: <NovaOsTela />,
   ordem: <OsDetalheTela />,
-  pdv: <TelaProvisoria titulo="Venda" />,
+  pdv: <PdvTela />,
   vendas: <TelaProvisoria titulo="Caixa do dia" />,
   financeiro: <TelaProvisoria titulo="Financeiro" />,
   clientes: <ClientesTela />,
@@ -28,4 +30,4 @@ export const TELAS: TelasPrincipais = {
 };
 
 /** The features' code, loaded ahead of the first visit once the main layout is idle. */
-export const PRE_CARREGAR: readonly Carregador[] = [ordens, clientes];
+export const PRE_CARREGAR: readonly Carregador[] = [ordens, vendas, clientes];

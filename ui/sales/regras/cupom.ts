@@ -82,3 +82,8 @@ export function cupomVenda(d: DadosCupom): string {
 <div class="rodape"><b>DOCUMENTO NÃO FISCAL</b><div>Comprovante de venda para conferência do cliente.</div><div>Não substitui nota fiscal.</div></div>
 </body></html>`;
 }
+
+/** Sale lines as the backend keeps them, as the receipt takes them. */
+export function itensParaCupom(itens: readonly { descricao: string; quantidade: number; preco_unit: number | string }[]): ItemCupom[] {
+  return itens.map((i) => ({ descricao: i.descricao, quantidade: i.quantidade, precoUnit: i.preco_unit }));
+}

@@ -1,0 +1,31 @@
+import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../../core/vocabulario';
+
+interface Props {
+  forma: FormaPagamento;
+  onEscolher: (forma: FormaPagamento) => void;
+}
+
+export function FormasPagamento({ forma, onEscolher }: Props) {
+  return (
+    <fieldset>
+      <legend className="mb-1.5 text-sm font-medium text-texto">Forma de pagamento</legend>
+      <div className="grid grid-cols-2 gap-2">
+        {FORMAS_PAGAMENTO.map((f) => (
+          <button
+            key={f}
+            type="button"
+            aria-pressed={forma === f}
+            onClick={() => onEscolher(f)}
+            className={`h-9 rounded-md border text-sm cursor-pointer ${
+              forma === f
+                ? 'border-acento bg-acento-fraco font-medium text-acento-forte'
+                : 'border-borda-forte bg-superficie text-texto hover:bg-superficie-hover'
+            }`}
+          >
+            {ROTULO_FORMA_PAGAMENTO[f]}
+          </button>
+        ))}
+      </div>
+    </fieldset>
+  );
+}
