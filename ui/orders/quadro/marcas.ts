@@ -9,11 +9,4 @@ export const MARCA_QUADRO = 'ordens:quadro';
 export const MARCA_TECLA = 'ordens:tecla';
 export const MARCA_BUSCA = 'ordens:busca';
 
-export function marcar(nome: string): void {
-  performance.mark(nome);
-}
-
-/** Marks once the browser has painted what React just committed (the frame after, then a task). */
-export function marcarAposPintar(nome: string): void {
-  requestAnimationFrame(() => setTimeout(() => marcar(nome), 0));
-}
+export { marcar, marcarAposPintar } from '../../core/marcas';

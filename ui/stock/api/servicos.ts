@@ -1,0 +1,29 @@
+import { backend } from '../../core/backend';
+import { dados, exigirAlteracao } from '../../core/erros';
+import { lerEmPaginas } from '../../core/paginas';
+import { termoDeBusca } from '../regras/busca';
+import type { RegistroServico, ServicoLido } from '../regras/servico';
+import { lojaAtual } from './loja';
+
+export async function listarServicos(busca: string, inativos: boolean): Promise<ServicoLido[]> {
+  const termo = termoDeBusca(busca);
+  return lerEmPaginas((de, ate) => {
+    let q = backend.from('servicos_catalogo').select('id, nome, preco_padrao, tempo_estimado, ativo');
+    if (!inativos) q = q.eq('ativo', true);
+    if (termo) q = q.ilike('nome', `%${termo}%`);
+    return q.order('nome').order('id').range(de, ate);
+  });
+}
+
+export async function criarServico(registro: RegistroServico): Promise<void> {
+  const tenant_id = await lojaAtual();
+  await dados(backend.from('servicos_catalogo').insert({ ...registro, tenant_id }));
+}
+
+export async function editarServico(id: string, registro: RegistroServico): Promise<void> {
+  await exigirAlteracao(backend.from('servicos_catalogo').update(registro).eq('id', id).select('id'), 'o serviço');
+}
+
+export async function mudarSituacaoServico(id: string, ativo: boolean): Promise<void> {
+  await exigirAlteracao(backend.from('servicos_catalogo').update({ ativo }).eq('id', id).select('id'), 'a situação do serviço');
+}
