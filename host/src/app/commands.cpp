@@ -1,6 +1,7 @@
 #include "app/commands.hpp"
 
 #include "app/file_write.hpp"
+#include "app/paper.hpp"
 
 #include <stdexcept>
 #include <variant>
@@ -48,9 +49,10 @@ Outcome salvar_arquivo(const Json& args) {
     return Outcome::success();
 }
 
-CommandTable host_commands() {
+CommandTable host_commands(PendingPaper& paper) {
     CommandTable table;
     table.add("salvar_arquivo", salvar_arquivo);
+    table.add("definir_papel", definir_papel(paper));
     return table;
 }
 

@@ -39,7 +39,9 @@ std::variant<std::string, Outcome> text_argument(const Json& args, const char* c
 // salvar_arquivo {caminho, conteudo}: writes the content byte for byte; nothing on success.
 Outcome salvar_arquivo(const Json& args);
 
-// The host's command table.
-CommandTable host_commands();
+class PendingPaper;
+
+// The host's command table; definir_papel leaves its paper in `paper` for the next print.
+CommandTable host_commands(PendingPaper& paper);
 
 } // namespace kelvora::app

@@ -1,12 +1,14 @@
 #include "app/commands.hpp"
 #include "app/identity.hpp"
 #include "app/page_files.hpp"
+#include "app/paper.hpp"
 #include "app/window_state.hpp"
 #include "gtk/host.hpp"
 #include "gtk/main_window.hpp"
 #include "gtk/marks.hpp"
 #include "gtk/menu.hpp"
 #include "gtk/platform.hpp"
+#include "gtk/print.hpp"
 #include "gtk/web_engine.hpp"
 
 #include <csignal>
@@ -24,7 +26,8 @@ struct Host {
     app::Options options;
     GtkApplication* application = nullptr;
     GtkPlatform platform;
-    app::Bridge bridge{platform, app::host_commands()};
+    app::PendingPaper paper;
+    app::Bridge bridge{platform, app::host_commands(paper)};
     WebEngine engine;
     MainWindow* main = nullptr;
     bool window_opened = false;
@@ -40,6 +43,7 @@ void open_main_window(Host& h, WebKitWebView* view) {
     h.window_opened = true;
     std::optional<app::WindowState> saved;
     if (const auto it = h.states.find(app::kMainLabel); it != h.states.end()) saved = it->second;
+    connect_print(view, h.paper);
     h.main = new MainWindow(h.application, view, h.bridge, h.platform, saved, h.context.start_url,
                             [&h](const app::WindowState& last) {
                                 h.states[app::kMainLabel] = last;

@@ -124,8 +124,6 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebView* view, app::Br
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), &platform_);
     g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), nullptr);
     g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
-    // window.print() is left to WebKit: its own dialog prints the frame that called it and gives that
-    // frame its afterprint event (printing from our handler would print the whole window instead).
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     platform_.set_parent(window_);
 

@@ -106,8 +106,9 @@ async function imprimirQuadro(janela: Window): Promise<void> {
   try {
     marcarTransbordo(janela.document);
     const papel = fixarPapel(janela.document);
-    // The desktop engine ignores page rules: the host puts the paper on the next print operation.
-    if (papel && hostKelvora) await hostKelvora.invoke('definir_papel', { ...papel }).catch(() => undefined);
+    // The desktop engine ignores page rules: the host puts the paper (or none: the printer's own) on
+    // the next print operation.
+    if (hostKelvora) await hostKelvora.invoke('definir_papel', { papel }).catch(() => undefined);
   } catch {
     // Without the paper the document still prints on the printer's own.
   }
