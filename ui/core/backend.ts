@@ -1,5 +1,6 @@
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import type { Database } from './banco.tipos';
+import { avisarClienteCarregado } from './clienteCarregado';
 import { CONFIG } from './config';
 
 /**
@@ -24,3 +25,5 @@ export function criarCliente(url: string, chave: string, opcoes: { fetch?: typeo
 }
 
 export const backend = criarCliente(CONFIG.urlBackend, CONFIG.chavePublica);
+// The session store waits for this when no session was left to restore.
+avisarClienteCarregado();

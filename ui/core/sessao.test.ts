@@ -237,3 +237,40 @@ describe('session store with a client loaded later', () => {
     }
   });
 });
+
+describe('session store when nothing was left to restore', () => {
+  function adiada(salva: boolean) {
+    let avisar = () => {};
+    const clienteCarregado = new Promise<void>((r) => (avisar = r));
+    return { cargas: { haSessaoSalva: () => Promise.resolve(salva), clienteCarregado }, avisar };
+  }
+
+  it('shows no session at once and loads the client only once something else has loaded it', async () => {
+    const f = clienteFalso();
+    const carregar = vi.fn(() => Promise.resolve(f.cliente));
+    const a = adiada(false);
+    const s = criarSessaoStore(carregar, a.cargas);
+    s.iniciar();
+    await esperarLeituras();
+    expect(s.obter()).toEqual({ carregando: false, sessao: null, usuario: null, tenant: null });
+    expect(carregar).not.toHaveBeenCalled();
+
+    a.avisar(); // the sign-in form loaded the client and is signing in
+    await esperarLeituras();
+    expect(carregar).toHaveBeenCalledTimes(1);
+    f.respostas.usuarios!.push({ data: usuarioDe('a'), error: null });
+    f.notificar('SIGNED_IN', sessaoDe('a'));
+    await esperarLeituras();
+    expect(s.obter()).toMatchObject({ carregando: false, usuario: { id: 'a' } });
+  });
+
+  it('with a saved session it loads the client at once and stays loading until it answers', async () => {
+    const f = clienteFalso();
+    const carregar = vi.fn(() => Promise.resolve(f.cliente));
+    const s = criarSessaoStore(carregar, adiada(true).cargas);
+    s.iniciar();
+    await esperarLeituras();
+    expect(carregar).toHaveBeenCalledTimes(1);
+    expect(s.obter().carregando).toBe(true);
+  });
+});

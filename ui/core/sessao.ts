@@ -27,11 +27,20 @@ export interface SessaoStore {
 
 type ClienteSessao = Pick<SupabaseClient<Database>, 'auth' | 'from'>;
 
+/** When the client can wait: nothing to restore, so the sign-in screen needs none until it is used. */
+export interface CargaAdiada {
+  /** Resolves true when a session left by an earlier visit is to be restored at once. */
+  haSessaoSalva(): Promise<boolean>;
+  /** Settles once something else has loaded the client (a form about to sign in, a screen). */
+  clienteCarregado: Promise<void>;
+}
+
 /**
  * The client, or how to load it: the page loads the backend client after its first screen is
- * painted, and the store asks for it only when it starts.
+ * painted, and the store asks for it only when it starts (with `adiada`, only when there is a
+ * session to restore or someone else loaded it).
  */
-export function criarSessaoStore(fonte: ClienteSessao | (() => Promise<ClienteSessao>)): SessaoStore {
+export function criarSessaoStore(fonte: ClienteSessao | (() => Promise<ClienteSessao>), adiada?: CargaAdiada): SessaoStore {
   let cliente = typeof fonte === 'function' ? null : fonte;
   let pedido: Promise<ClienteSessao> | null = null;
   function obterCliente(): ClienteSessao | Promise<ClienteSessao> {
@@ -109,7 +118,16 @@ export function criarSessaoStore(fonte: ClienteSessao | (() => Promise<ClienteSe
         relogio = setTimeout(tentar, 2000);
       });
     }
-    tentar();
+    if (!adiada) tentar();
+    else
+      void adiada.haSessaoSalva().then((salva) => {
+        if (encerrado) return;
+        if (salva) return tentar();
+        definir(semPerfil);
+        void adiada.clienteCarregado.then(() => {
+          if (!encerrado) tentar();
+        });
+      });
     return () => {
       encerrado = true;
       clearTimeout(relogio);
