@@ -10,6 +10,7 @@ const OrdensTela = lazy(() => ordens().then((m) => ({ default: m.OrdensTela })))
 const OsDetalheTela = lazy(() => ordens().then((m) => ({ default: m.OsDetalheTela })));
 const vendas = () => import('./sales');
 const PdvTela = lazy(() => vendas().then((m) => ({ default: m.PdvTela })));
+const VendasTela = lazy(() => vendas().then((m) => ({ default: m.VendasTela })));
 const clientes = () => import('./customers');
 const ClientesTela = lazy(() => clientes().then((m) => ({ default: m.ClientesTela })));
 const ConfiguracoesProvisoria = lazy(() => clientes().then((m) => ({ default: m.ConfiguracoesProvisoria })));
@@ -21,7 +22,7 @@ export const TELAS: TelasPrincipais = {
   novaOs: <NovaOsTela />,
   ordem: <OsDetalheTela />,
   pdv: <PdvTela />,
-  vendas: <TelaProvisoria titulo="Caixa do dia" />,
+  vendas: <VendasTela />,
   financeiro: <TelaProvisoria titulo="Financeiro" />,
   clientes: <ClientesTela />,
   pecas: <TelaProvisoria titulo="Estoque" />,

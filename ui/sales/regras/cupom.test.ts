@@ -27,7 +27,7 @@ describe('cupomVenda', () => {
   it('prints the store, sale, lines, sums and payment in order', () => {
     const html = cupomVenda(base);
     expect(html).toMatch(/^<!doctype html>\s*<html lang="pt-BR"><head><meta charset="utf-8"><title>Venda 42 — Loja Centro<\/title>/);
-    expect(html).toContain('@page { size: 72mm auto; margin: 2mm; }');
+    expect(html).toContain('@page { size: 72mm; margin: 2mm; }');
     expect(texto(html)).toBe(
       'Venda 42 — Loja Centro Loja Centro CNPJ 12345678000199 11999990000 · Rua A, 10 Venda 42 15/03/2025 às 22:05 ' +
         'Capa 3 × R$\u00a00,10 R$\u00a00,30 Cabo 1 × R$\u00a020,00 R$\u00a020,00 Subtotal R$\u00a020,30 Total R$\u00a020,30 ' +

@@ -27,8 +27,9 @@ export interface DadosCupom {
   pago: boolean;
 }
 
+// A width alone is a roll: the print frame measures the height and cuts there.
 const ESTILO = `
-@page { size: 72mm auto; margin: 2mm; }
+@page { size: 72mm; margin: 2mm; }
 * { box-sizing: border-box; }
 html, body { margin: 0; padding: 0; }
 body { width: 68mm; font-family: 'Segoe UI', system-ui, sans-serif; font-size: 8pt; line-height: 1.3; color: #000; }
