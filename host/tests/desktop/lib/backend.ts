@@ -17,7 +17,7 @@ export async function exigirBackend(): Promise<void> {
   if (!saude?.ok) throw new Error(`servidor do backend fora do ar em ${BACKEND} (scripts/server.sh)`);
 }
 
-async function postar(caminho: string, corpo: unknown, token = CHAVE): Promise<unknown> {
+export async function postar(caminho: string, corpo: unknown, token = CHAVE): Promise<unknown> {
   const r = await fetch(BACKEND + caminho, {
     method: 'POST',
     headers: { apikey: CHAVE, Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
@@ -44,4 +44,14 @@ export async function contaComLoja(): Promise<Conta> {
     cadastro.access_token,
   );
   return conta;
+}
+
+/** The account's session as supabase-js keeps it in the page's storage. */
+export async function sessaoDaConta(conta: Conta): Promise<{ access_token: string } & Record<string, unknown>> {
+  const s = (await postar('/auth/v1/token?grant_type=password', { email: conta.email, password: conta.senha })) as {
+    access_token: string;
+    expires_in: number;
+    expires_at?: number;
+  };
+  return { ...s, expires_at: s.expires_at ?? Math.floor(Date.now() / 1000) + s.expires_in };
 }
