@@ -6,3 +6,4 @@ export { OsDetalheTela } from './telas/OsDetalheTela';
 export { COLUNAS_QUADRO, carregarQuadro, type OrdemQuadro } from './api/carregarQuadro';
 export { useQuadro, type Quadro } from './quadro/useQuadro';
 export { StatusBadge } from './componentes/StatusBadge';
+export { TERMOS_PADRAO } from './impressao/termos';
