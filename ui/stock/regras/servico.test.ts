@@ -7,6 +7,7 @@ describe('service record', () => {
     [{ preco: '89,90' }, 89.9, null],
     [{ preco: '89.90' }, 89.9, null],
     [{ preco: '1.234,56' }, 1234.56, null],
+    [{ preco: '1.234.567' }, 1234567, null],
     [{ preco: '' }, 0, null],
     [{ preco: '-5' }, 0, null],
     [{ preco: 'abc' }, 0, null],

@@ -29,12 +29,14 @@ export function formServico(s: ServicoLido | null): FormServico {
 }
 
 /**
- * A number typed the Brazilian way: the comma is the decimal point, and with a comma the dots group
- * thousands ("1.234,5"); without one a dot is the decimal point ("45.5"). NaN when it is not a number.
+ * A number typed the Brazilian way: the comma is the decimal point and dots group thousands
+ * ("1.234,5", "10.000.000"); a lone dot without a comma is taken as the decimal point ("45.5").
+ * NaN when it is not a number.
  */
 export function lerDecimal(texto: string): number {
   const bruto = texto.trim();
-  const t = bruto.includes(',') ? bruto.replace(/\./g, '').replace(',', '.') : bruto;
+  const milhares = bruto.includes(',') || bruto.indexOf('.') !== bruto.lastIndexOf('.');
+  const t = milhares ? bruto.replace(/\./g, '').replace(',', '.') : bruto;
   return t === '' ? Number.NaN : Number(t);
 }
 
