@@ -8,6 +8,9 @@ const ordens = () => import('./orders');
 const NovaOsTela = lazy(() => ordens().then((m) => ({ default: m.NovaOsTela })));
 const OrdensTela = lazy(() => ordens().then((m) => ({ default: m.OrdensTela })));
 const OsDetalheTela = lazy(() => ordens().then((m) => ({ default: m.OsDetalheTela })));
+const estoque = () => import('./stock');
+const EstoqueTela = lazy(() => estoque().then((m) => ({ default: m.EstoqueTela })));
+const ServicosTela = lazy(() => estoque().then((m) => ({ default: m.ServicosTela })));
 const vendas = () => import('./sales');
 const PdvTela = lazy(() => vendas().then((m) => ({ default: m.PdvTela })));
 const VendasTela = lazy(() => vendas().then((m) => ({ default: m.VendasTela })));
@@ -25,10 +28,10 @@ export const TELAS: TelasPrincipais = {
   vendas: <VendasTela />,
   financeiro: <TelaProvisoria titulo="Financeiro" />,
   clientes: <ClientesTela />,
-  pecas: <TelaProvisoria titulo="Estoque" />,
-  servicos: <TelaProvisoria titulo="Serviços" />,
+  pecas: <EstoqueTela />,
+  servicos: <ServicosTela />,
   configuracoes: <ConfiguracoesProvisoria />,
 };
 
 /** The features' code, loaded ahead of the first visit once the main layout is idle. */
-export const PRE_CARREGAR: readonly Carregador[] = [ordens, vendas, clientes];
+export const PRE_CARREGAR: readonly Carregador[] = [ordens, vendas, clientes, estoque];
