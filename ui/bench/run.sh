@@ -2,7 +2,8 @@
 # Orders board with 2,000 orders: time from the data arriving to the list and to the board being
 # rendered, quiet reloads (main-thread time, rows redrawn) with nothing and with one row changed, one
 # search keystroke, and memory (JS heap, DOM nodes) at 50 and 2,000 orders, read in Chromium from the
-# page's performance marks and DevTools metrics.
+# page's performance marks and DevTools metrics. Then order printouts: the receipt's build and the
+# click to the print frame loaded (ui/bench/impressao.mjs).
 # Runs its own backend server (port 54341) and page server (5193) on a database of its own.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -44,4 +45,7 @@ node_modules/.bin/vite preview --config ui/vite.config.ts --outDir "$temp/pagina
 pids+=($!)
 esperar "$KELVORA_BENCH_PAGINA/" || { cat "$temp/pagina.log" >&2; exit 1; }
 
-node ui/bench/ordens.mjs | tee "$resultados/ui-ordens.txt"
+rc=0
+node ui/bench/ordens.mjs | tee "$resultados/ui-ordens.txt" || rc=1
+node ui/bench/impressao.mjs | tee "$resultados/ui-impressao.txt" || rc=1
+exit $rc
