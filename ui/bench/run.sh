@@ -48,4 +48,6 @@ esperar "$KELVORA_BENCH_PAGINA/" || { cat "$temp/pagina.log" >&2; exit 1; }
 rc=0
 node ui/bench/ordens.mjs | tee "$resultados/ui-ordens.txt" || rc=1
 node ui/bench/impressao.mjs | tee "$resultados/ui-impressao.txt" || rc=1
+# The counter's figures, with servers and a database of its own.
+KELVORA_SERVER=$servidor ui/bench/vendas.sh || rc=1
 exit $rc
