@@ -103,12 +103,20 @@ export async function desviarBackend(page: Page, destino: string) {
   });
 }
 
-/** A stand-in for the desktop host's bridge, installed before the page's scripts. */
+/**
+ * A stand-in for the desktop host's bridge, installed before the page's scripts. It records the save
+ * dialogs asked for (`__dialogos`) and the commands run (`__comandos`); a test scripts the dialog's
+ * answers by pushing onto `__respostasDialogo` (none left: cancelled) and makes a command fail by
+ * setting `__falhaComando` to the host's error text.
+ */
 export async function simularHost(page: Page) {
   await page.addInitScript(() => {
     const ouvintes = new Map<string, Set<(p: unknown) => void>>();
     const w = window as unknown as Record<string, unknown>;
     w['__abertos'] = [] as string[];
+    w['__dialogos'] = [] as unknown[];
+    w['__respostasDialogo'] = [] as (string | null)[];
+    w['__comandos'] = [] as unknown[];
     w['__emitir'] = (evento: string, payload: unknown) => ouvintes.get(evento)?.forEach((f) => f(payload));
     w['kelvoraHost'] = Object.freeze({
       listen(evento: string, ouvinte: (p: unknown) => void) {
@@ -116,11 +124,18 @@ export async function simularHost(page: Page) {
         ouvintes.get(evento)!.add(ouvinte);
         return () => ouvintes.get(evento)!.delete(ouvinte);
       },
-      saveDialog: async () => null,
+      saveDialog: async (opcoes: unknown) => {
+        (w['__dialogos'] as unknown[]).push(opcoes);
+        return (w['__respostasDialogo'] as (string | null)[]).shift() ?? null;
+      },
       openUrl: async (url: string) => {
         (w['__abertos'] as string[]).push(url);
       },
-      invoke: async () => null,
+      invoke: async (comando: string, args: unknown) => {
+        (w['__comandos'] as unknown[]).push({ comando, args });
+        if (typeof w['__falhaComando'] === 'string') throw new Error(w['__falhaComando']);
+        return null;
+      },
     });
   });
 }

@@ -16,11 +16,15 @@ interface Props {
 export function DialogoCliente({ alvo, onFechar, onSalvo }: Props) {
   const novo = alvo === 'novo';
   const idForm = useId();
+  const idNome = useId();
   const [form, setForm] = useState<FormCliente>(FORM_VAZIO);
   const [erros, setErros] = useState<ErrosForm>({});
   const [erro, setErro] = useState<string | null>(null);
   const [carregando, setCarregando] = useState(!novo);
   const [salvando, setSalvando] = useState(false);
+
+  // After the modal opened: showModal() itself puts the focus on the dialog's first button.
+  useEffect(() => document.getElementById(idNome)?.focus(), [idNome]);
 
   useEffect(() => {
     if (novo) return;
@@ -70,7 +74,7 @@ export function DialogoCliente({ alvo, onFechar, onSalvo }: Props) {
     >
       <form id={idForm} noValidate onSubmit={(e) => void salvar(e)} className="flex flex-col gap-3">
         {erro && <Alerta tom="erro">{erro}</Alerta>}
-        <Campo rotulo="Nome" autoFocus value={form.nome} erro={erros.nome} onChange={(e) => mudar('nome', e.target.value)} />
+        <Campo rotulo="Nome" id={idNome} value={form.nome} erro={erros.nome} onChange={(e) => mudar('nome', e.target.value)} />
         <div className="grid grid-cols-2 gap-3">
           <Campo
             rotulo="Telefone"

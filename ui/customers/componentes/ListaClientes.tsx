@@ -10,9 +10,11 @@ interface Props {
   clientes: readonly ClienteDiretorio[];
   larga: boolean;
   onEditar: (id: string) => void;
+  /** Shown in place of an empty list. */
+  vazio: React.ReactNode;
 }
 
-type PropsForma = Props & { rolagem: React.RefObject<HTMLDivElement | null> };
+type PropsForma = Omit<Props, 'vazio'> & { rolagem: React.RefObject<HTMLDivElement | null> };
 
 interface PropsLinha {
   cliente: ClienteDiretorio;
@@ -25,12 +27,15 @@ interface PropsLinha {
 const ALTURA_LINHA = 45;
 const ALTURA_CARTAO = 120;
 
-/** The directory: a table on wide windows, cards on narrow ones; only the rows in view are drawn. */
-export function ListaClientes(props: Props) {
+/**
+ * The directory: a table on wide windows, cards on narrow ones; only the rows in view are drawn. The
+ * scrolling box stays mounted while the list is empty: the window reads it when the rows first come.
+ */
+export function ListaClientes({ vazio, ...props }: Props) {
   const rolagem = useRef<HTMLDivElement>(null);
   return (
     <div ref={rolagem} className="min-h-0 flex-1 overflow-y-auto">
-      {props.larga ? <Tabela {...props} rolagem={rolagem} /> : <Cartoes {...props} rolagem={rolagem} />}
+      {props.clientes.length === 0 ? vazio : props.larga ? <Tabela {...props} rolagem={rolagem} /> : <Cartoes {...props} rolagem={rolagem} />}
     </div>
   );
 }

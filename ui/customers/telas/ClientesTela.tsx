@@ -57,14 +57,17 @@ export function ClientesTela() {
         </span>
       </div>
 
-      {linhas.length === 0 ? (
-        <div className="rounded-lg border border-borda bg-superficie px-4 py-10 text-center">
-          <p className="text-texto-fraco">{vazia.texto}</p>
-          {vazia.dica && <p className="mt-1 text-xs text-texto-apagado">{DICA_SEM_CLIENTES}</p>}
-        </div>
-      ) : (
-        <ListaClientes clientes={linhas} larga={larga} onEditar={onEditar} />
-      )}
+      <ListaClientes
+        clientes={linhas}
+        larga={larga}
+        onEditar={onEditar}
+        vazio={
+          <div className="rounded-lg border border-borda bg-superficie px-4 py-10 text-center">
+            <p className="text-texto-fraco">{vazia.texto}</p>
+            {vazia.dica && <p className="mt-1 text-xs text-texto-apagado">{DICA_SEM_CLIENTES}</p>}
+          </div>
+        }
+      />
 
       {alvo !== null && (
         <DialogoCliente
