@@ -69,7 +69,6 @@ await contexto.addInitScript(() => {
 async function ate(condicao, arg) {
   await pagina.waitForFunction(
     ([texto, a]) => {
-      // eslint-disable-next-line no-new-func
       if (!new Function('a', texto)(a)) return false;
       window.__fim = performance.now();
       return true;
