@@ -3,7 +3,8 @@
 # rendered, quiet reloads (main-thread time, rows redrawn) with nothing and with one row changed, one
 # search keystroke, and memory (JS heap, DOM nodes) at 50 and 2,000 orders, read in Chromium from the
 # page's performance marks and DevTools metrics. Then order printouts: the receipt's build and the
-# click to the print frame loaded (ui/bench/impressao.mjs).
+# click to the print frame loaded (ui/bench/impressao.mjs); the stock and services screens with
+# 2,000 items and 2,000 services (ui/bench/estoque.mjs).
 # Runs its own backend server (port 54341) and page server (5193) on a database of its own.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -48,6 +49,8 @@ esperar "$KELVORA_BENCH_PAGINA/" || { cat "$temp/pagina.log" >&2; exit 1; }
 rc=0
 node ui/bench/ordens.mjs | tee "$resultados/ui-ordens.txt" || rc=1
 node ui/bench/impressao.mjs | tee "$resultados/ui-impressao.txt" || rc=1
+# Stock and services: a server, database and page build of its own, on ports free at run time.
+KELVORA_SERVER=$servidor node ui/bench/estoque.mjs | tee "$resultados/ui-estoque.txt" || rc=1
 # The counter's figures, with servers and a database of its own.
 KELVORA_SERVER=$servidor ui/bench/vendas.sh || rc=1
 exit $rc
