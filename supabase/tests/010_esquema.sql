@@ -60,7 +60,7 @@ select ok(not has_column_privilege('authenticated', 'public.vendas', 'total', 'u
 select is((select public from storage.buckets where id = 'ordem-fotos'), false, 'photo bucket exists and is private');
 select is((select array_agg(versao order by versao) from public.migracoes_aplicadas),
           array['0001_esquema', '0002_gatilhos', '0003_seguranca', '0004_procedimentos', '0005_consultas',
-                '0007_contagem_saldo_visto'],
+                '0006_linhas_id_da_pagina', '0007_contagem_saldo_visto'],
           'applied migrations are recorded');
 
 select * from finish();

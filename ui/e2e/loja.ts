@@ -73,6 +73,7 @@ export interface NovaOrdem {
   garantia?: number;
   senhaTipo?: 'nenhuma' | 'numerica' | 'padrao';
   senhaValor?: string | null;
+  checklist?: { item: string; estado?: 'ok' | 'avariado' | 'nao_testado' }[];
 }
 
 /** Opens an order through the same procedure the intake screen calls. */
@@ -93,7 +94,7 @@ export async function criarOrdem(loja: Loja, o: NovaOrdem = {}): Promise<{ id: s
     p_data_previsao: null,
     p_garantia_dias: o.garantia ?? 90,
     p_orcamento: o.orcamento ?? 0,
-    p_checklist: [],
+    p_checklist: o.checklist ?? [],
     p_forcar_novo_cliente: true,
   });
   if (error) throw new Error(`criar_ordem: ${error.message}`);

@@ -3,7 +3,7 @@ import { useNavigate, useParams } from 'react-router-dom';
 import { ArrowLeft } from 'lucide-react';
 import { mensagemDoErro, traduzirErro } from '../../core/erros';
 import { useSessao } from '../../core/useSessao';
-import { formatarData, formatarMoeda, formatarTelefone, lerMoeda, mascaraMoeda, primeiraMaiuscula } from '../../core/formatacao';
+import { formatarData, formatarMoeda, formatarTelefone, lerMoeda, mascaraMoeda } from '../../core/formatacao';
 import { atualizarOrdem } from '../api/atualizarOrdem';
 import { listarUsuarios, type Usuario } from '../api/detalhe';
 import { entregarOrdem } from '../api/entregarOrdem';
@@ -15,7 +15,11 @@ import { StatusBadge } from '../componentes/StatusBadge';
 import { HistoricoLista } from '../detalhe/HistoricoLista';
 import { rascunhosAposEntrega } from '../detalhe/rascunhos';
 import { SecaoAcompanhamento } from '../detalhe/SecaoAcompanhamento';
+import { SecaoChecklist } from '../detalhe/SecaoChecklist';
+import { SecaoEncomendas } from '../detalhe/SecaoEncomendas';
 import { SecaoGarantia } from '../detalhe/SecaoGarantia';
+import { SecaoPecas } from '../detalhe/SecaoPecas';
+import { SecaoServicos } from '../detalhe/SecaoServicos';
 import { SenhaAparelho } from '../detalhe/SenhaAparelho';
 import { useOrdemDetalhe } from '../detalhe/useOrdemDetalhe';
 import { imprimirOrdemCarregada, type FormatoImpressao } from '../impressao/imprimir';
@@ -24,7 +28,6 @@ import { linkAcompanhamento } from '../mensagens/links';
 import { linhaAparelho } from '../regras/exibicao';
 import type { ResultadoEntrega, ResumoEntrega } from '../tipos';
 import type { StatusOrdem } from '../../core/vocabulario';
-import { ROTULO_ESTADO_CHECKLIST } from '../vocabulario';
 
 function Secao({ titulo, children, id }: { titulo: string; children?: ReactNode; id?: string }) {
   return (
@@ -72,6 +75,7 @@ export function OsDetalheTela() {
 
   const { ordem, servicos, pecas, checklist, historico } = dados;
   const link = linkAcompanhamento(ordem.token_publico);
+  const recarregar = () => carregar(true);
 
   async function escrever(acao: () => Promise<void>) {
     try {
@@ -168,37 +172,16 @@ export function OsDetalheTela() {
           </Secao>
           <Secao titulo="Fotos" id="fotos" />
           <Secao titulo="Serviços" id="servicos">
-            <ul className="flex flex-col gap-1 text-sm">
-              {servicos.map((s) => (
-                <li key={s.id} className="flex justify-between gap-2">
-                  <span>{s.descricao}</span>
-                  <span>{formatarMoeda(s.preco)}</span>
-                </li>
-              ))}
-            </ul>
+            <SecaoServicos key={ordem.id} ordemId={ordem.id} linhas={servicos} onErro={setErro} onMudou={recarregar} />
           </Secao>
           <Secao titulo="Peças" id="pecas">
-            <ul className="flex flex-col gap-1 text-sm">
-              {pecas.map((p) => (
-                <li key={p.id} className="flex justify-between gap-2">
-                  <span>
-                    {p.quantidade} × {p.peca?.nome ?? '—'}
-                  </span>
-                  <span>{formatarMoeda(p.preco_unit)}</span>
-                </li>
-              ))}
-            </ul>
+            <SecaoPecas key={ordem.id} ordemId={ordem.id} linhas={pecas} onErro={setErro} onMudou={recarregar} />
           </Secao>
-          <Secao titulo="Peças encomendadas" id="encomendas" />
+          <Secao titulo="Peças encomendadas" id="encomendas">
+            <SecaoEncomendas key={ordem.id} ordemId={ordem.id} onErro={setErro} />
+          </Secao>
           <Secao titulo="Checklist de entrada" id="checklist">
-            <ul className="grid grid-cols-1 gap-x-6 gap-y-1 text-sm md:grid-cols-2">
-              {checklist.map((c) => (
-                <li key={c.id} className="flex justify-between gap-2">
-                  <span>{primeiraMaiuscula(c.item)}</span>
-                  <span className="text-texto-fraco">{ROTULO_ESTADO_CHECKLIST[c.estado] ?? c.estado}</span>
-                </li>
-              ))}
-            </ul>
+            <SecaoChecklist key={ordem.id} linhas={checklist} onErro={setErro} onMudou={recarregar} />
           </Secao>
           <Secao titulo="Assinatura do cliente" id="assinatura" />
         </div>
