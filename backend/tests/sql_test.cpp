@@ -178,11 +178,16 @@ TEST(WriteSql, InsertUpdateDelete) {
     batch.on_conflict = std::vector<std::string>{"telefone"};
     batch.resolution = InsertBatch::Resolution::Merge;
     auto up = insert_sql(plan, batch, {true, Shape::Array});
-    EXPECT_NE(up.text.find("ON CONFLICT (\"telefone\") DO UPDATE SET \"nome\" = EXCLUDED.\"nome\", "
-                           "\"telefone\" = EXCLUDED.\"telefone\" "
-                           "RETURNING \"public\".\"clientes\".*"),
+    // An upsert counts the rows it inserted (xmax 0) in the third column: 200 when none.
+    EXPECT_NE(up.text.find("_i0 AS (INSERT INTO \"public\".\"clientes\" AS _t (\"nome\", \"telefone\")"),
               std::string::npos)
         << up.text;
+    EXPECT_NE(up.text.find("ON CONFLICT (\"telefone\") DO UPDATE SET \"nome\" = EXCLUDED.\"nome\", "
+                           "\"telefone\" = EXCLUDED.\"telefone\" "
+                           "RETURNING _t AS _row, _t.xmax = 0 AS _novo), _src AS (SELECT (_row).* FROM _i0)"),
+              std::string::npos)
+        << up.text;
+    EXPECT_NE(up.text.find(", count(*), (SELECT count(*) FROM _i0 WHERE _novo) FROM"), std::string::npos) << up.text;
     batch.groups.push_back({{}, "[{}]"});
     batch.on_conflict.reset();
     batch.resolution = InsertBatch::Resolution::Error;

@@ -26,7 +26,7 @@ constexpr const char* kObjectType = "application/vnd.pgrst.object+json";
 struct Outcome {
     std::string body;
     long rows = 0;
-    std::optional<long> total;
+    std::optional<long> total; // reads: the count asked for; upserts: the rows inserted
 };
 
 Query parse_or_fail(const Params& params) {
@@ -125,15 +125,22 @@ Response read(api::Context& ctx, const api::Caller& caller, const Request& req, 
     return r;
 }
 
-Response write_response(int status, const Outcome& o, bool singular, const Preferences& pref) {
+enum class Write { Insert, Update, Delete };
+
+// As PostgREST: an insert keeps its status without a body, an update or a delete answers 204 then.
+// The range names the rows of an update only; the total is given only with count=exact.
+Response write_response(Write kind, int status, const Outcome& o, bool singular, const Preferences& pref) {
     check_singular(o, singular);
+    bool update = kind == Write::Update;
     Response r;
     if (pref.ret == Preferences::Return::Representation) {
         r = body_response(status, o, singular);
     } else {
-        r = Response::empty(status == 201 ? 201 : 204);
+        r = Response::empty(kind == Write::Insert ? status : 204);
     }
-    r.set("Content-Range", "*/" + std::to_string(o.rows));
+    std::string total = pref.count_exact ? std::to_string(o.rows) : "*";
+    r.set("Content-Range",
+          update && o.rows > 0 ? "0-" + std::to_string(o.rows - 1) + "/" + total : "*/" + total);
     if (!pref.applied.empty()) r.set("Preference-Applied", pref.applied);
     return r;
 }
@@ -152,7 +159,8 @@ Response insert(api::Context& ctx, const api::Caller& caller, const Request& req
     auto plan = planned(plan_insert(cache, t, q, pref, req.body));
     auto o = run(ctx, caller, req, false,
                  insert_sql(plan.returning, plan.batch, write_options(singular, pref)), singular, pref);
-    return write_response(201, o, singular, pref);
+    // An upsert that only updated rows created nothing.
+    return write_response(Write::Insert, o.total && *o.total == 0 ? 200 : 201, o, singular, pref);
 }
 
 Response update(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
@@ -160,12 +168,12 @@ Response update(api::Context& ctx, const api::Caller& caller, const Request& req
     auto plan = planned(plan_update(cache, t, q, req.body));
     if (plan.columns.empty()) {
         Outcome none{pref.ret == Preferences::Return::Representation ? "[]" : "", 0, std::nullopt};
-        return write_response(200, none, singular, pref);
+        return write_response(Write::Update, 200, none, singular, pref);
     }
     auto o = run(ctx, caller, req, false,
                  update_sql(plan.returning, plan.columns, plan.payload, write_options(singular, pref)),
                  singular, pref, true);
-    return write_response(200, o, singular, pref);
+    return write_response(Write::Update, 200, o, singular, pref);
 }
 
 Response remove(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
@@ -173,7 +181,7 @@ Response remove(api::Context& ctx, const api::Caller& caller, const Request& req
     auto plan = plan_read(cache, t, q);
     auto o =
         run(ctx, caller, req, false, delete_sql(plan, write_options(singular, pref)), singular, pref, true);
-    return write_response(200, o, singular, pref);
+    return write_response(Write::Delete, 200, o, singular, pref);
 }
 
 Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, const Params& query,

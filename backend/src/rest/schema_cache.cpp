@@ -11,7 +11,7 @@ namespace {
 // One query per kind, each returning JSON so that arrays come back whole.
 constexpr const char* kTablesSql = R"SQL(
 select json_build_object(
-  'schema', n.nspname, 'name', c.relname,
+  'schema', n.nspname, 'name', c.relname, 'stored', c.relkind in ('r', 'p'),
   'columns', coalesce((select json_agg(json_build_object('name', a.attname, 'type', format_type(a.atttypid, a.atttypmod)) order by a.attnum)
                        from pg_attribute a where a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped), '[]'),
   'pk', coalesce((select json_agg(a.attname order by array_position(i.indkey::int2[], a.attnum))
@@ -101,7 +101,7 @@ std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
     auto tables = conn.exec(kTablesSql, p);
     for (int r = 0; r < tables.rows(); ++r) {
         auto j = nlohmann::json::parse(tables.value(r, 0));
-        Table t{j["schema"], j["name"], columns(j["columns"]), strings(j["pk"])};
+        Table t{j["schema"], j["name"], columns(j["columns"]), strings(j["pk"]), j["stored"]};
         cache->tables.emplace(t.schema + "." + t.name, std::move(t));
     }
     auto fks = conn.exec(kForeignKeysSql, p);

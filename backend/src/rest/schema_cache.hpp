@@ -19,6 +19,7 @@ struct Table {
     std::string schema, name;
     std::vector<Column> columns;
     std::vector<std::string> primary_key;
+    bool stored = true; // a table (ordinary or partitioned), whose rows have xmax; not a view
     const Column* column(const std::string& n) const {
         for (auto& c : columns)
             if (c.name == n) return &c;

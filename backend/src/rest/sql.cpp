@@ -223,16 +223,16 @@ std::string render(Shape shape) {
 
 // Wraps changed rows (CTE _src) into the standard one-row answer.
 Sql finish_write(Builder& b, const std::string& cte, const ReadPlan& ret, const WriteOptions& opts,
-                 const std::string& prefix = "") {
+                 const std::string& prefix = "", const std::string& third = "NULL") {
     Sql sql;
     if (opts.representation) {
         ReadPlan view = ret;
         view.filters.clear();
         view.logic.clear();
-        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT " + render(opts.shape) +
-                   ", count(*), NULL FROM (" + b.rows_query(view, "_src", true) + ") _r";
+        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT " + render(opts.shape) + ", count(*), " +
+                   third + " FROM (" + b.rows_query(view, "_src", true) + ") _r";
     } else {
-        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT '', count(*), NULL FROM _src";
+        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT '', count(*), " + third + " FROM _src";
     }
     return sql;
 }
@@ -281,31 +281,42 @@ Sql insert_sql(const ReadPlan& ret, const InsertBatch& batch, const WriteOptions
         else if (batch.resolution == InsertBatch::Resolution::Merge)
             conflict = " ON CONFLICT (" + column_list(keys) + ") DO UPDATE SET " + sets;
     }
-    std::string returning = opts.representation ? " RETURNING " + target + ".*" : " RETURNING 1";
+    // An upsert answers 200 when it inserted nothing: a row this statement inserted has xmax 0. Views
+    // have no xmax; their upserts count as inserting.
+    bool count_inserted = batch.resolution == InsertBatch::Resolution::Merge && t.stored;
+    std::string into = "INSERT INTO " + target + (count_inserted ? " AS _t" : "");
+    std::string returning = count_inserted        ? " RETURNING _t AS _row, _t.xmax = 0 AS _novo"
+                            : opts.representation ? " RETURNING " + target + ".*"
+                                                  : " RETURNING 1";
     std::vector<std::string> inserts;
     for (auto& g : batch.groups) {
         std::string payload = b.bind(g.payload);
         if (g.columns.empty()) {
             // Rows with no keys at all: every column takes its default.
-            inserts.push_back("INSERT INTO " + target + " SELECT FROM json_array_elements(" + payload +
-                              "::json)" + conflict + returning);
+            inserts.push_back(into + " SELECT FROM json_array_elements(" + payload + "::json)" + conflict +
+                              returning);
         } else {
             std::string cols = column_list(g.columns);
-            inserts.push_back("INSERT INTO " + target + " (" + cols + ") SELECT " + cols +
+            inserts.push_back(into + " (" + cols + ") SELECT " + cols +
                               " FROM json_populate_recordset(NULL::" + target + ", " + payload + "::json)" +
                               conflict + returning);
         }
     }
-    std::string prefix, cte;
-    if (inserts.size() == 1) {
+    std::string prefix, cte, inserted = "NULL";
+    if (inserts.size() == 1 && !count_inserted) {
         cte = inserts[0];
     } else {
+        if (count_inserted) inserted.clear();
         for (size_t i = 0; i < inserts.size(); ++i) {
-            prefix += "_i" + std::to_string(i) + " AS (" + inserts[i] + "), ";
-            cte += (i ? " UNION ALL " : "") + std::string("SELECT * FROM _i") + std::to_string(i);
+            std::string name = "_i" + std::to_string(i);
+            prefix += name + " AS (" + inserts[i] + "), ";
+            cte += (i ? " UNION ALL " : "") +
+                   std::string(count_inserted ? "SELECT (_row).* FROM " : "SELECT * FROM ") + name;
+            if (count_inserted)
+                inserted += (i ? " + " : "") + std::string("(SELECT count(*) FROM ") + name + " WHERE _novo)";
         }
     }
-    Sql sql = finish_write(b, cte, ret, opts, prefix);
+    Sql sql = finish_write(b, cte, ret, opts, prefix, inserted);
     sql.params = std::move(params);
     return sql;
 }

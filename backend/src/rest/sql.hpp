@@ -35,6 +35,7 @@ struct InsertBatch {
     enum class Resolution { Error, Merge, Ignore } resolution = Resolution::Error;
 };
 
+// The answer's third column is, for an upsert into a table, how many rows it inserted (else NULL).
 Sql insert_sql(const ReadPlan& ret, const InsertBatch& batch, const WriteOptions& opts);
 // `columns` are the payload keys; `payload` a JSON object.
 Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, const std::string& payload,

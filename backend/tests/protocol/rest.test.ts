@@ -239,6 +239,34 @@ describe('writes', () => {
     expect((await anon.from('p_autores').select('id').eq('nome', nome)).data).toHaveLength(1);
   });
 
+  it('upsert answers 201 when it inserts and 200 when it only updates; write ranges as PostgREST gives them', async () => {
+    const [a, b, c] = ['Fábio', 'Gil', 'Hugo'].map((n) => `${n} ${tag}`);
+    const escrever = (metodo: string, caminho: string, prefer: string, corpo?: unknown) =>
+      bruto(`/rest/v1/p_autores${caminho}`, {
+        method: metodo,
+        headers: { 'Content-Type': 'application/json', Prefer: prefer },
+        body: corpo === undefined ? undefined : JSON.stringify(corpo),
+      });
+    const mescla = 'resolution=merge-duplicates';
+    const q = encodeURIComponent;
+    const casos: [string, () => Promise<Response>, number, string, string | null][] = [
+      ['upsert that inserts', () => escrever('POST', '?on_conflict=nome&select=nome', `${mescla},return=representation`, [{ nome: a }]), 201, '*/*', `[{"nome":"${a}"}]`],
+      ['upsert that only updates', () => escrever('POST', '?on_conflict=nome&select=nome', `${mescla},return=representation`, [{ nome: a }]), 200, '*/*', `[{"nome":"${a}"}]`],
+      ['the same, no body asked', () => escrever('POST', '?on_conflict=nome', `${mescla},return=minimal`, [{ nome: a }]), 200, '*/*', ''],
+      ['upsert of a new and an old row', () => escrever('POST', '?on_conflict=nome', `${mescla},count=exact`, [{ nome: a }, { nome: b }]), 201, '*/2', ''],
+      ['plain insert', () => escrever('POST', '', 'return=minimal', { nome: c }), 201, '*/*', ''],
+      ['update', () => escrever('PATCH', `?nome=eq.${q(a)}`, 'return=minimal', { nome: `${a}!` }), 204, '0-0/*', null],
+      ['update counted', () => escrever('PATCH', `?nome=eq.${q(c)}`, 'count=exact', { nome: c }), 204, '0-0/1', null],
+      ['update of nothing', () => escrever('PATCH', '?id=eq.-5', 'return=minimal', { nome: 'ninguém' }), 204, '*/*', null],
+      ['delete counted', () => escrever('DELETE', `?nome=in.(${[`${a}!`, b, c].map((n) => q(`"${n}"`)).join(',')})`, 'count=exact'), 204, '*/3', null],
+    ];
+    for (const [caso, pedir, status, faixa, corpo] of casos) {
+      const r = await pedir();
+      expect([caso, r.status, r.headers.get('content-range')]).toEqual([caso, status, faixa]);
+      if (corpo !== null) expect([caso, await r.text()]).toEqual([caso, corpo]);
+    }
+  });
+
   it.each([
     ['unique violation', () => anon.from('p_autores').insert({ nome: autor(0).nome }), 409, '23505'],
     ['foreign key violation', () => anon.from('p_capitulos').insert({ livro_id: -1, numero: 1 }), 409, '23503'],
