@@ -52,6 +52,8 @@ export function DialogoEstoque({ item, onFechar, onRegistrado }: Props) {
   }, [item.id]);
 
   useEffect(() => void carregarExtrato(), [carregarExtrato]);
+  // After the dialog's own effect has opened it: a field in a closed dialog cannot take the focus.
+  useEffect(() => campoQuantidade.current?.focus(), []);
   useLayoutEffect(() => {
     if (extrato !== null) marcarAposPintar(MARCA_EXTRATO);
   }, [extrato]);
@@ -146,7 +148,7 @@ export function DialogoEstoque({ item, onFechar, onRegistrado }: Props) {
         </div>
         {modo === 'entrada' ? (
           <>
-            <CampoQuantidade ref={campoQuantidade} rotulo="Quantidade que chegou" autoFocus value={quantidade} onValor={setQuantidade} />
+            <CampoQuantidade ref={campoQuantidade} rotulo="Quantidade que chegou" value={quantidade} onValor={setQuantidade} />
             <div className="grid grid-cols-2 gap-3">
               <CampoDinheiro rotulo="Custo por unidade" dica="Atualiza o custo do cadastro" value={custo} onValor={setCusto} />
               <Campo rotulo="Fornecedor" dica="Opcional" value={fornecedor} onChange={(e) => setFornecedor(e.target.value)} />
@@ -158,7 +160,6 @@ export function DialogoEstoque({ item, onFechar, onRegistrado }: Props) {
               ref={campoQuantidade}
               rotulo="Quantidade contada"
               dica="O que está de fato na prateleira, não a diferença"
-              autoFocus
               value={quantidade}
               onValor={setQuantidade}
             />

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useId, useState } from 'react';
 import { traduzirErro } from '../../core/erros';
 import { lerMoeda } from '../../core/formatacao';
 import { INFO_TIPO_ITEM, TIPOS_ITEM } from '../../core/vocabulario';
@@ -24,6 +24,9 @@ export function DialogoItem({ alvo, onFechar, onSalvo }: Props) {
   const [salvando, setSalvando] = useState(false);
   const muda = (mudanca: Partial<FormItem>) => setForm((f) => ({ ...f, ...mudanca }));
   const margem = linhaMargem(lerMoeda(form.custo), lerMoeda(form.preco));
+  const idNome = useId();
+  // After the dialog's own effect has opened it: a field in a closed dialog cannot take the focus.
+  useEffect(() => document.getElementById(idNome)?.focus(), [idNome]);
 
   async function salvar(e: React.FormEvent) {
     e.preventDefault();
@@ -79,7 +82,7 @@ export function DialogoItem({ alvo, onFechar, onSalvo }: Props) {
             ))}
           </div>
         </fieldset>
-        <Campo rotulo="Nome" autoFocus value={form.nome} onChange={(e) => muda({ nome: e.target.value })} />
+        <Campo id={idNome} rotulo="Nome" value={form.nome} onChange={(e) => muda({ nome: e.target.value })} />
         <Campo
           rotulo="Código (SKU)"
           dica="É o que o leitor de código de barras procura no caixa"

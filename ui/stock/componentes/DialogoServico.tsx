@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useId, useState } from 'react';
 import { traduzirErro } from '../../core/erros';
 import { formatarDuracao } from '../../core/formatacao';
 import { criarServico, editarServico } from '../api/servicos';
@@ -20,6 +20,9 @@ export function DialogoServico({ alvo, onFechar, onSalvo }: Props) {
   const [salvando, setSalvando] = useState(false);
   const muda = (mudanca: Partial<FormServico>) => setForm((f) => ({ ...f, ...mudanca }));
   const tempo = lerTempo(form.tempo);
+  const idNome = useId();
+  // After the dialog's own effect has opened it: a field in a closed dialog cannot take the focus.
+  useEffect(() => document.getElementById(idNome)?.focus(), [idNome]);
 
   async function salvar(e: React.FormEvent) {
     e.preventDefault();
@@ -57,7 +60,7 @@ export function DialogoServico({ alvo, onFechar, onSalvo }: Props) {
     >
       <form id="form-servico" noValidate onSubmit={(e) => void salvar(e)} className="flex flex-col gap-3">
         {erro && <Alerta tom="erro">{erro}</Alerta>}
-        <Campo rotulo="Nome" autoFocus erro={erros.nome} value={form.nome} onChange={(e) => muda({ nome: e.target.value })} />
+        <Campo id={idNome} rotulo="Nome" erro={erros.nome} value={form.nome} onChange={(e) => muda({ nome: e.target.value })} />
         <div className="grid grid-cols-2 gap-3">
           {/* Text, not number: a number field drops the comma of "89,90". */}
           <Campo

@@ -15,6 +15,7 @@ test('entry with supplier, entry with the cost emptied, then counts: equal, surp
   const saldo = d.getByTestId('saldo');
   const extrato = d.getByRole('region', { name: 'Extrato do item' }).getByRole('listitem');
   await expect(saldo).toHaveText('2');
+  await expect(d.getByLabel('Quantidade que chegou')).toBeFocused();
   await expect(d.getByLabel('Custo por unidade')).toHaveValue('30,00');
 
   await d.getByRole('button', { name: 'Dar entrada' }).last().click();
@@ -42,6 +43,7 @@ test('entry with supplier, entry with the cost emptied, then counts: equal, surp
   expect((await lerItem(loja, id)).custo).toBe(32.5);
 
   await d.getByRole('button', { name: /Conferir/ }).click();
+  await expect(d.getByLabel('Quantidade contada')).toBeFocused();
   await d.getByRole('button', { name: 'Registrar contagem' }).click();
   await expect(d.getByRole('alert')).toHaveText('Informe quantas unidades você contou.');
   await d.getByLabel('Quantidade contada').fill('8');

@@ -13,6 +13,7 @@ test('a new item with its initial quantity, its first statement line, and an edi
   await page.getByRole('button', { name: 'Cadastrar o primeiro' }).click();
 
   const novo = dialogo(page, 'Novo item');
+  await expect(novo.getByLabel('Nome')).toBeFocused();
   await novo.getByRole('button', { name: /Produto de revenda/ }).click();
   await novo.getByLabel('Nome').fill('Capa A10');
   await novo.getByLabel('Código (SKU)').fill(' CP-A10 ');

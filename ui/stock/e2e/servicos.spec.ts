@@ -9,6 +9,7 @@ test('services typed the Brazilian way, their average price and their toggle', a
   const cadastrar = async (nome: string, preco: string, tempo: string, duracao: string) => {
     await page.getByRole('button', { name: 'Novo serviço' }).click();
     const d = page.getByRole('dialog', { name: 'Novo serviço' });
+    await expect(d.getByLabel('Nome')).toBeFocused();
     await d.getByLabel('Nome').fill(nome);
     await d.getByLabel('Preço padrão').fill(preco);
     await d.getByLabel('Tempo (minutos)').fill(tempo);
