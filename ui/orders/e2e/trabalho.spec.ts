@@ -178,3 +178,22 @@ test('supplier orders: late, arrived, and an arrival toggled twice is cleared', 
   // the order's values never counted it
   await expect(page.getByTestId('valor-total')).toHaveText(/0,00/);
 });
+
+test('checklist: a state is written as soon as it is chosen; an order without one says so', async ({ page }) => {
+  const loja = await novaLoja();
+  const os = await criarOrdem(loja, { checklist: [{ item: 'tela' }, { item: 'câmera frontal', estado: 'ok' }] });
+  await entrar(page, loja, `/os/${os.id}`);
+  const checklist = secao(page, 'Checklist de entrada');
+  const tela = checklist.getByLabel('Estado de tela');
+  await expect(tela).toHaveValue('nao_testado');
+  await expect(checklist.getByLabel('Estado de câmera frontal')).toHaveClass(/text-ok/);
+  await tela.selectOption('avariado');
+  await expect(tela).toHaveClass(/text-erro/);
+  expect(sql(`select string_agg(estado, ',' order by ordenacao) from ordem_checklist where ordem_id = :'o'`, { o: os.id })).toBe(
+    'avariado,ok',
+  );
+
+  const semChecklist = await criarOrdem(loja);
+  await page.goto(`/#/os/${semChecklist.id}`);
+  await expect(checklist).toContainText('Esta OS foi aberta sem checklist.');
+});
