@@ -11,6 +11,9 @@ describe('periodoDoResumo', () => {
     ['this month', new Date(2025, 2, 15, 12), 'mes', '', '', local(2025, 3, 1), local(2025, 4, 1)],
     ['last month', new Date(2025, 2, 15, 12), 'mesPassado', '', '', local(2025, 2, 1), local(2025, 3, 1)],
     ['last month in January', new Date(2025, 0, 10), 'mesPassado', '', '', local(2024, 12, 1), local(2025, 1, 1)],
+    ['last month on 31 January', new Date(2025, 0, 31, 18), 'mesPassado', '', '', local(2024, 12, 1), local(2025, 1, 1)],
+    ['last month on 31 March', new Date(2025, 2, 31, 18), 'mesPassado', '', '', local(2025, 2, 1), local(2025, 3, 1)],
+    ['seven days on 1 March of a leap year', new Date(2024, 2, 1, 10), '7dias', '', '', local(2024, 2, 24), local(2024, 3, 2)],
     ['December rolls into the next year', new Date(2024, 11, 31, 23, 59), 'mes', '', '', local(2024, 12, 1), local(2025, 1, 1)],
     ['today on the last day of a month', new Date(2024, 1, 29, 23, 59), 'hoje', '', '', local(2024, 2, 29), local(2024, 3, 1)],
     ['custom with both dates empty is today', new Date(2025, 2, 15, 8), 'personalizado', '', '', local(2025, 3, 15), local(2025, 3, 16)],
@@ -26,5 +29,22 @@ describe('periodoDoResumo', () => {
   it('gives local midnights, whatever the zone', () => {
     const { de, ate } = periodoDoResumo('hoje', '', '', new Date(2025, 2, 15, 22, 30));
     expect([de.getHours(), de.getMinutes(), ate.getHours(), ate.getDate()]).toEqual([0, 0, 0, 16]);
+  });
+
+  // Summer time starts on 10 March 2024 in New York: the days around it are 23 hours long.
+  it('keeps local midnights across a summer-time change', () => {
+    const antes = process.env.TZ;
+    process.env.TZ = 'America/New_York';
+    try {
+      const agora = new Date(2024, 2, 12, 9);
+      const semana = periodoDoResumo('7dias', '', '', agora);
+      const dia = periodoDoResumo('personalizado', '2024-03-10', '2024-03-10', agora);
+      const meiaNoite = (d: Date) => [d.getDate(), d.getHours(), d.getMinutes()];
+      expect([meiaNoite(semana.de), meiaNoite(semana.ate)]).toEqual([[6, 0, 0], [13, 0, 0]]);
+      expect([meiaNoite(dia.de), meiaNoite(dia.ate), dia.ate.getTime() - dia.de.getTime()]).toEqual([[10, 0, 0], [11, 0, 0], 23 * 3_600_000]);
+    } finally {
+      if (antes === undefined) delete process.env.TZ;
+      else process.env.TZ = antes;
+    }
   });
 });

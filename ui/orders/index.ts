@@ -7,3 +7,9 @@ export { COLUNAS_QUADRO, carregarQuadro, type OrdemQuadro } from './api/carregar
 export { useQuadro, type Quadro } from './quadro/useQuadro';
 export { StatusBadge } from './componentes/StatusBadge';
 export { TERMOS_PADRAO } from './impressao/termos';
+export { estaAtrasada } from './regras/atraso';
+export { linhaAparelho } from './regras/exibicao';
+export { MODELOS_MENSAGEM, MARCADORES, modeloMensagem, type ColunaMensagem } from './mensagens/modelos';
+export { preencherMensagem, valoresDaOrdem } from './mensagens/preencher';
+export { linkAcompanhamento } from './mensagens/links';
+export { BASE_ACOMPANHAMENTO } from './mensagens/enderecos';

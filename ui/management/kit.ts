@@ -1,0 +1,2 @@
+// The shared UI kit, as this feature uses it.
+export { Alerta, Botao, Campo, CampoMarcar, CampoTexto } from '../core/kit';
