@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 stamp_dir=.local/stamps
 mkdir -p "$stamp_dir"
 
-wanted=$(grep -Ev '^\s*(#|$)' scripts/debian-packages.txt)
+# A package followed by "sem-recomendados" is installed without its recommended packages.
+wanted=$(grep -Ev '^\s*(#|$)' scripts/debian-packages.txt | awk '{print $1}')
+bare=$(awk '$2 == "sem-recomendados" {print $1}' scripts/debian-packages.txt)
 command -v node >/dev/null && command -v npm >/dev/null || wanted="$wanted nodejs npm"
 missing=()
 for pkg in $wanted; do
@@ -17,7 +19,12 @@ if ((${#missing[@]})); then
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     export DEBIAN_FRONTEND=noninteractive
     "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+    full=() sem=()
+    for pkg in "${missing[@]}"; do
+        if grep -qx "$pkg" <<<"$bare"; then sem+=("$pkg"); else full+=("$pkg"); fi
+    done
+    ((${#full[@]} == 0)) || "${sudo_cmd[@]}" apt-get install -y -qq "${full[@]}" >/dev/null
+    ((${#sem[@]} == 0)) || "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${sem[@]}" >/dev/null
 fi
 
 lock_sum=$(sha256sum package-lock.json | cut -d' ' -f1)
