@@ -19,7 +19,7 @@ as $$
     and (o.status <> 'entregue' or o.data_entrega >= p_corte)
 $$;
 
-revoke all on function public.assinatura_quadro(text[], timestamptz) from public, anon;
+revoke all on function public.assinatura_quadro(text[], timestamptz) from public, anon, authenticated;
 grant execute on function public.assinatura_quadro(text[], timestamptz) to authenticated;
 
 insert into public.migracoes_aplicadas (versao) values ('0010_assinatura_quadro') on conflict do nothing;

@@ -42,7 +42,7 @@ select is(array(select p.proname::text from pg_proc p join pg_namespace n on n.o
 select is(array(select p.proname::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace
                 where n.nspname = 'public' and has_function_privilege('authenticated', p.oid, 'execute') and not exists (select 1 from pg_depend d where d.objid = p.oid and d.deptype = 'e')
                   and p.prorettype <> 'trigger'::regtype order by 1),
-          array['abrir_garantia', 'ajustar_estoque', 'cancelar_venda', 'criar_loja', 'criar_ordem', 'eh_dono',
+          array['abrir_garantia', 'ajustar_estoque', 'assinatura_quadro', 'cancelar_venda', 'criar_loja', 'criar_ordem', 'eh_dono',
                 'entrada_estoque', 'lista_de_compras', 'listar_clientes', 'normalizar_busca', 'registrar_venda', 'resumo_financeiro',
                 'semear_dados_exemplo', 'senha_padrao_valida', 'tenant_atual'],
           'authenticated executes the procedures and the policy helpers only');
@@ -60,7 +60,7 @@ select ok(not has_column_privilege('authenticated', 'public.vendas', 'total', 'u
 select is((select public from storage.buckets where id = 'ordem-fotos'), false, 'photo bucket exists and is private');
 select is((select array_agg(versao order by versao) from public.migracoes_aplicadas),
           array['0001_esquema', '0002_gatilhos', '0003_seguranca', '0004_procedimentos', '0005_consultas',
-                '0006_linhas_id_da_pagina', '0007_contagem_saldo_visto'],
+                '0006_linhas_id_da_pagina', '0007_contagem_saldo_visto', '0010_assinatura_quadro'],
           'applied migrations are recorded');
 
 select * from finish();
