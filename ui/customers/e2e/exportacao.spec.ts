@@ -99,8 +99,8 @@ test('in a browser every file downloads, Python reads each, and the customers fi
     ['Bia Rocha', '5511977776666', '', '', 'vip, paga em dia', '02/03/2026'],
     ['Carla Dias', expect.stringMatching(/^\(11\) 9/), '', '', '', expect.any(String)],
   ]);
-  expect(ordens[0]).toHaveLength(20);
-  expect(ordens[1]).toEqual(expect.arrayContaining(['Orçamento', 'Carla Dias', 'Apple iPhone 11', '150,00', 'não', '—']));
+  expect(ordens?.[0]).toHaveLength(20);
+  expect(ordens?.[1]).toEqual(expect.arrayContaining(['Orçamento', 'Carla Dias', 'Apple iPhone 11', '150,00', 'não', '—']));
   expect(vendas).toEqual([['Nº', 'Data', 'Cliente', 'Subtotal', 'Desconto', 'Total', 'Pagamento', 'Pago', 'Cancelada em', 'Motivo do cancelamento', 'Observação']]);
   expect(estoque).toEqual([['Data', 'Item', 'Código', 'Movimento', 'Quantidade', 'Custo unit.', 'Fornecedor', 'Quem', 'Observação']]);
   expect(readFileSync(join(pasta, nomes[0]!)).subarray(0, 3)).toEqual(Buffer.from([0xef, 0xbb, 0xbf]));
