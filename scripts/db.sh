@@ -81,18 +81,25 @@ migrate() {
 }
 
 fresh() {
-    local db=$1 template=kelvora_template
-    # The template is rebuilt whenever a migration or bootstrap file is newer than its stamp.
-    local stamp=$root/.local/stamps/template
-    mkdir -p "$root/.local/stamps"
-    if [ ! -e "$stamp" ] || [ -n "$(find supabase/local supabase/migrations -newer "$stamp" -name '*.sql' | head -1)" ] ||
-        ! sql -d postgres -tc "select 1 from pg_database where datname = '$template'" | grep -q 1; then
-        sql -d postgres -c "drop database if exists $template" >/dev/null
-        migrate "$template"
-        touch "$stamp"
+    local db=$1 hash template velho
+    # One template per set of schema files, named by their hash: checkouts sharing this cluster never
+    # copy one built from other files, and an edit is never missed. Fresh databases are made one at a
+    # time, since a template cannot be copied while another run builds or drops it.
+    hash=$(cat supabase/local/*.sql supabase/migrations/*.sql | sha256sum | cut -c1-12)
+    template=kelvora_template_$hash
+    exec 8>"$root/.local/pg/fresh.lock"
+    flock 8
+    if ! sql -d postgres -tc "select 1 from pg_database where datname = '$template'" | grep -q 1; then
+        for velho in $(sql -d postgres -Atc "select datname from pg_database where datname like 'kelvora\_template%'"); do
+            sql -d postgres -c "drop database if exists \"$velho\" with (force)" >/dev/null
+        done
+        # Built under another name, so a failed run never leaves a template that looks complete.
+        migrate "${template}_novo"
+        sql -d postgres -c "alter database \"${template}_novo\" rename to \"$template\"" >/dev/null
     fi
     sql -d postgres -c "drop database if exists \"$db\" with (force)" >/dev/null
     sql -d postgres -c "create database \"$db\" template $template" >/dev/null
+    flock -u 8
 }
 
 running() {
