@@ -5,7 +5,7 @@ import { termoDeBusca } from '../regras/busca';
 import type { RegistroServico, ServicoLido } from '../regras/servico';
 import { lojaAtual } from './loja';
 
-export async function listarServicos(busca: string, inativos: boolean): Promise<ServicoLido[]> {
+export async function listarServicos({ busca, inativos }: { busca: string; inativos: boolean }): Promise<ServicoLido[]> {
   const termo = termoDeBusca(busca);
   return lerEmPaginas((de, ate) => {
     let q = backend.from('servicos_catalogo').select('id, nome, preco_padrao, tempo_estimado, ativo');

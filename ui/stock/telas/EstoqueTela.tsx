@@ -1,8 +1,7 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { Plus } from 'lucide-react';
 import { traduzirErro } from '../../core/erros';
 import { formatarMoeda } from '../../core/formatacao';
-import { marcar, marcarAposPintar } from '../../core/marcas';
 import { useTelaLarga } from '../../core/useTelaLarga';
 import { INFO_TIPO_ITEM, TIPOS_ITEM } from '../../core/vocabulario';
 import { listarItens, mudarSituacaoItem, type FiltroItens, type FiltroTipo } from '../api/itens';
@@ -13,59 +12,26 @@ import { DialogoItem } from '../componentes/DialogoItem';
 import { ItensEstoque } from '../componentes/ItensEstoque';
 import { ListaCompras } from '../componentes/ListaCompras';
 import { Alerta, Botao, CampoBusca, CampoMarcar } from '../kit';
-import { MARCA_DADOS, MARCA_LISTA, MARCA_PEDIDO } from '../marcas';
+import { MARCAS_ESTOQUE } from '../marcas';
 import type { LinhaCompra } from '../regras/compras';
 import { reaisDe } from '../regras/dinheiro';
 import { resumoEstoque } from '../regras/estoque';
 import type { ItemLido } from '../regras/item';
-
-const ESPERA_BUSCA = 250;
+import { useListaFiltrada } from './useListaFiltrada';
 
 /** "/pecas": the items in stock, their summary, what to buy, and the dialogs that change them. */
 export function EstoqueTela() {
   const larga = useTelaLarga();
   const rolagem = useRef<HTMLDivElement>(null);
   const [filtro, setFiltro] = useState<FiltroItens>({ busca: '', tipo: 'todos', inativos: false });
-  const [itens, setItens] = useState<ItemLido[]>([]);
-  const [carregou, setCarregou] = useState(false);
-  const [erro, setErro] = useState<string | null>(null);
+  const { linhas: itens, carregou, erro, setErro, recarregar } = useListaFiltrada(filtro, listarItens, MARCAS_ESTOQUE);
   const [compras, setCompras] = useState<LinhaCompra[]>([]);
   const [editando, setEditando] = useState<'nova' | ItemLido | null>(null);
   const [noEstoque, setNoEstoque] = useState<ItemEstoque | null>(null);
-  const pedido = useRef(0);
-  const primeira = useRef(true);
-
-  const carregar = useCallback(async (f: FiltroItens) => {
-    const n = ++pedido.current;
-    marcar(MARCA_PEDIDO);
-    try {
-      const lidos = await listarItens(f);
-      if (n !== pedido.current) return; // a later filter asked again
-      marcar(MARCA_DADOS);
-      setItens(lidos);
-      setErro(null);
-    } catch (e) {
-      if (n === pedido.current) setErro(traduzirErro(e));
-    } finally {
-      if (n === pedido.current) setCarregou(true);
-    }
-  }, []);
-
-  useEffect(() => {
-    const espera = primeira.current ? 0 : ESPERA_BUSCA;
-    primeira.current = false;
-    const relogio = setTimeout(() => void carregar(filtro), espera);
-    return () => clearTimeout(relogio);
-  }, [filtro, carregar]);
 
   useEffect(() => {
     lerListaDeCompras().then(setCompras, () => setCompras([]));
   }, []);
-
-  useLayoutEffect(() => marcarAposPintar(MARCA_LISTA), [itens]);
-
-  // After a save, at once, with the filter as it stands.
-  const recarregar = useCallback(() => void carregar(filtro), [carregar, filtro]);
 
   const onEstoque = useCallback((i: ItemLido) => setNoEstoque({ id: i.id, nome: i.nome, estoque: i.estoque, custo: i.custo }), []);
   const onEditar = useCallback((i: ItemLido) => setEditando(i), []);
@@ -73,7 +39,7 @@ export function EstoqueTela() {
     (i: ItemLido) => {
       mudarSituacaoItem(i.id, !i.ativo).then(recarregar, (e: unknown) => setErro(traduzirErro(e)));
     },
-    [recarregar],
+    [recarregar, setErro],
   );
 
   function abrirDaLista(pecaId: string) {

@@ -1,64 +1,33 @@
-import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { memo, useCallback, useRef, useState } from 'react';
 import { Pencil, Plus, Power, PowerOff } from 'lucide-react';
 import { traduzirErro } from '../../core/erros';
 import { formatarDuracao, formatarMoeda } from '../../core/formatacao';
-import { marcar, marcarAposPintar } from '../../core/marcas';
 import { useJanela } from '../../core/useJanela';
 import { listarServicos, mudarSituacaoServico } from '../api/servicos';
 import { Cartao } from '../componentes/Cartao';
 import { DialogoServico } from '../componentes/DialogoServico';
 import { Icone } from '../componentes/ItensEstoque';
 import { Alerta, Botao, CampoBusca, CampoMarcar } from '../kit';
-import { MARCA_SERVICOS_DADOS, MARCA_SERVICOS_LISTA, MARCA_SERVICOS_PEDIDO } from '../marcas';
+import { MARCAS_SERVICOS } from '../marcas';
 import { centavos, reaisDe } from '../regras/dinheiro';
 import { precoMedio, type ServicoLido } from '../regras/servico';
+import { useListaFiltrada } from './useListaFiltrada';
 
-const ESPERA_BUSCA = 250;
 const ALTURA_LINHA = 41;
 
 /** "/servicos": the catalogue of standard services with their default price and time. */
 export function ServicosTela() {
   const rolagem = useRef<HTMLDivElement>(null);
   const [filtro, setFiltro] = useState({ busca: '', inativos: false });
-  const [servicos, setServicos] = useState<ServicoLido[]>([]);
-  const [carregou, setCarregou] = useState(false);
-  const [erro, setErro] = useState<string | null>(null);
+  const { linhas: servicos, carregou, erro, setErro, recarregar } = useListaFiltrada(filtro, listarServicos, MARCAS_SERVICOS);
   const [editando, setEditando] = useState<'novo' | ServicoLido | null>(null);
-  const pedido = useRef(0);
-  const primeira = useRef(true);
 
-  const carregar = useCallback(async (f: { busca: string; inativos: boolean }) => {
-    const n = ++pedido.current;
-    marcar(MARCA_SERVICOS_PEDIDO);
-    try {
-      const lidos = await listarServicos(f.busca, f.inativos);
-      if (n !== pedido.current) return;
-      marcar(MARCA_SERVICOS_DADOS);
-      setServicos(lidos);
-      setErro(null);
-    } catch (e) {
-      if (n === pedido.current) setErro(traduzirErro(e));
-    } finally {
-      if (n === pedido.current) setCarregou(true);
-    }
-  }, []);
-
-  useEffect(() => {
-    const espera = primeira.current ? 0 : ESPERA_BUSCA;
-    primeira.current = false;
-    const relogio = setTimeout(() => void carregar(filtro), espera);
-    return () => clearTimeout(relogio);
-  }, [filtro, carregar]);
-
-  useLayoutEffect(() => marcarAposPintar(MARCA_SERVICOS_LISTA), [servicos]);
-
-  const recarregar = useCallback(() => void carregar(filtro), [carregar, filtro]);
   const onEditar = useCallback((s: ServicoLido) => setEditando(s), []);
   const onSituacao = useCallback(
     (s: ServicoLido) => {
       mudarSituacaoServico(s.id, !s.ativo).then(recarregar, (e: unknown) => setErro(traduzirErro(e)));
     },
-    [recarregar],
+    [recarregar, setErro],
   );
 
   const ativos = servicos.filter((s) => s.ativo).length;
