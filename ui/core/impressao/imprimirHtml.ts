@@ -3,7 +3,7 @@ import { marcar } from '../marcas';
 import { lerPapel, type Papel } from './papel';
 
 /** Mark the benchmark reads: a print frame's document has loaded. */
-export const MARCA_QUADRO_CARREGADO = 'impressao:quadro';
+const MARCA_QUADRO_CARREGADO = 'impressao:quadro';
 /** A frame is removed this long after its print ends, so the engine has finished with its document. */
 const REMOVER_DEPOIS_MS = 500;
 /** Engines that never send `afterprint` (Chromium returns from print() at once) still free the frame. */
