@@ -17,6 +17,7 @@ import { rascunhosAposEntrega } from '../detalhe/rascunhos';
 import { SecaoAcompanhamento } from '../detalhe/SecaoAcompanhamento';
 import { SecaoChecklist } from '../detalhe/SecaoChecklist';
 import { SecaoEncomendas } from '../detalhe/SecaoEncomendas';
+import { SecaoFotos } from '../detalhe/SecaoFotos';
 import { SecaoGarantia } from '../detalhe/SecaoGarantia';
 import { SecaoPecas } from '../detalhe/SecaoPecas';
 import { SecaoServicos } from '../detalhe/SecaoServicos';
@@ -170,7 +171,9 @@ export function OsDetalheTela() {
               />
             </div>
           </Secao>
-          <Secao titulo="Fotos" id="fotos" />
+          <Secao titulo="Fotos" id="fotos">
+            <SecaoFotos key={ordem.id} ordemId={ordem.id} tenantId={ordem.tenant_id} onErro={setErro} />
+          </Secao>
           <Secao titulo="Serviços" id="servicos">
             <SecaoServicos key={ordem.id} ordemId={ordem.id} linhas={servicos} onErro={setErro} onMudou={recarregar} />
           </Secao>
