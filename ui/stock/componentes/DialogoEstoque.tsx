@@ -43,12 +43,17 @@ export function DialogoEstoque({ item, onFechar, onRegistrado }: Props) {
   const [extrato, setExtrato] = useState<Extrato>(null);
   const campoQuantidade = useRef<HTMLInputElement>(null);
 
+  const leitura = useRef(0);
   const carregarExtrato = useCallback(async () => {
+    const n = ++leitura.current;
+    let lido: Extrato;
     try {
-      setExtrato(await lerExtrato(item.id));
+      lido = await lerExtrato(item.id);
     } catch {
-      setExtrato('falhou');
+      lido = 'falhou';
     }
+    // Two reads close together (a refused count, then a registration): the later one is shown.
+    if (n === leitura.current) setExtrato(lido);
   }, [item.id]);
 
   useEffect(() => void carregarExtrato(), [carregarExtrato]);
@@ -88,7 +93,7 @@ export function DialogoEstoque({ item, onFechar, onRegistrado }: Props) {
       }
     } catch (falha) {
       setMensagem({ tom: 'erro', texto: traduzirErro(falha) });
-      if ((falha as { code?: string }).code === SALDO_MUDOU) {
+      if ((falha as { code?: string } | null)?.code === SALDO_MUDOU) {
         // The count stays typed; the balance and statement shown catch up, so the next try is against them.
         setSaldo(await lerSaldo(item.id).catch(() => saldo));
         void carregarExtrato();
