@@ -97,14 +97,16 @@ processos.push(
   }),
 );
 await esperar(`${URL_BACKEND}/auth/v1/health`, { apikey: CHAVE });
-execFileSync('npx', ['vite', 'build', '--config', 'ui/vite.config.ts', '--outDir', `${temp}/pagina`, '--logLevel', 'warn'], {
+execFileSync('npx', ['vite', 'build', '--config', 'ui/vite.config.ts', '--outDir', `${temp}/pagina`, '--logLevel', 'warn', '--bypass-lock'], {
   env: { ...process.env, VITE_BACKEND_URL: URL_BACKEND },
   stdio: 'inherit',
 });
 processos.push(
-  spawn('node_modules/.bin/vite', ['preview', '--config', 'ui/vite.config.ts', '--outDir', `${temp}/pagina`, '--port', String(portaPagina), '--strictPort'], {
-    stdio: 'ignore',
-  }),
+  spawn(
+    'node_modules/.bin/vite',
+    ['preview', '--config', 'ui/vite.config.ts', '--outDir', `${temp}/pagina`, '--port', String(portaPagina), '--strictPort', '--bypass-lock'],
+    { stdio: ['ignore', 'ignore', 'inherit'] },
+  ),
 );
 await esperar(`${PAGINA}/`);
 
