@@ -4,7 +4,7 @@ import { traduzirErro } from '../../core/erros';
 import { formatarTelefone, mascaraCpf } from '../../core/formatacao';
 import { importarClientes, telefonesNaLoja } from '../api/importarClientes';
 import { Alerta, Botao } from '../kit';
-import { lerCandidatos, telefonesDaPlanilha, type Candidato } from '../regras/importacao';
+import { lerCandidatos, telefonesDaPlanilha, type Candidato, type Leitura } from '../regras/importacao';
 import { lerCsv, textoDoArquivo, type Planilha } from '../regras/lerCsv';
 
 /** Rows the preview shows, whatever the file's size. */
@@ -13,7 +13,7 @@ const PREVIA = 8;
 const plural = (n: number, s = 's') => (n === 1 ? '' : s);
 
 /** The candidates of a file as the store stands now: its phones are asked about again on each call. */
-async function conferir(planilha: Planilha): Promise<ReturnType<typeof lerCandidatos>> {
+async function conferir(planilha: Planilha): Promise<Leitura> {
   const naLoja = await telefonesNaLoja(telefonesDaPlanilha(planilha));
   return lerCandidatos(planilha, naLoja);
 }
