@@ -56,6 +56,9 @@ select json_build_object(
                                from unnest(p.proallargtypes) with ordinality u(t, ord)
                                where p.proargmodes[u.ord] in ('o', 'b', 't'))
      end,
+  'row_relation', (select json_build_object('schema', rn.nspname, 'name', rc.relname)
+                   from pg_class rc join pg_namespace rn on rn.oid = rc.relnamespace
+                   where rc.oid = t.typrelid and rc.relkind in ('r', 'v', 'm', 'f', 'p')),
   'read_only', p.provolatile in ('s', 'i'))::text
 from pg_proc p join pg_namespace n on n.oid = p.pronamespace join pg_type t on t.oid = p.prorettype
 where p.prokind = 'f' and n.nspname = any($1::text[])
@@ -119,6 +122,8 @@ std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
         for (auto& a : j["params"])
             f.params.push_back({a["name"], a["type"], a["has_default"]});
         f.return_type = j["return_type"];
+        if (j["row_relation"].is_object())
+            f.row_relation = {j["row_relation"]["schema"], j["row_relation"]["name"]};
         f.returns_set = j["returns_set"];
         f.returns_void = j["returns_void"];
         f.returns_row = j["returns_row"];

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvora::db {
@@ -49,7 +50,9 @@ struct Function {
     bool returns_void = false;
     bool returns_row = false;           // composite: a table's row type, a record of OUT params
     std::vector<Column> result_columns; // for row results
-    bool read_only = false;             // STABLE or IMMUTABLE
+    std::pair<std::string, std::string>
+        row_relation;       // schema and name of the table (or view) whose rows it returns
+    bool read_only = false; // STABLE or IMMUTABLE
 };
 
 // What the planner knows about the database. Loaded whole; replaced whole on reload.

@@ -146,8 +146,13 @@ Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, c
     auto& parsed = std::get<Query>(q);
     const Function& f = *plan.function;
     if (f.returns_set && f.returns_row) {
-        plan.result_table = std::make_shared<const Table>(function_result_table(f));
-        auto r = caught([&] { return plan_read(cache, *plan.result_table, parsed); });
+        // Rows of a table type embed through that table's relationships, as PostgREST does.
+        const Table* rows = cache.table(f.row_relation.first, f.row_relation.second);
+        if (!rows) {
+            plan.result_table = std::make_shared<const Table>(function_result_table(f));
+            rows = plan.result_table.get();
+        }
+        auto r = caught([&] { return plan_read(cache, *rows, parsed); });
         if (auto* e = std::get_if<ApiError>(&r)) return *e;
         plan.result = std::move(std::get<ReadPlan>(r));
     } else if (!parsed.filters.empty() || !parsed.logic.empty() || !parsed.order.empty()) {

@@ -29,6 +29,12 @@ describe('function results shaped as PostgREST shapes them', () => {
     expect(r.data).toMatchObject([{ titulo: 'R3', preco: 3 }]);
     const one = await anon.rpc('p_livros_de', { p_autor: autor!.id }).select('titulo').eq('titulo', 'R1').single();
     expect(one.data).toEqual({ titulo: 'R1' });
+    // Rows of a table's type embed through that table's relationships.
+    const embutido = await anon.rpc('p_livros_de', { p_autor: autor!.id }).select('titulo, autor:p_autores!autor_id(nome)').eq('titulo', 'R2');
+    expect(embutido.error).toBeNull();
+    expect(embutido.data).toEqual([{ titulo: 'R2', autor: { nome: expect.stringMatching(/^Rpc /) } }]);
+    const semRelacao = await anon.rpc('p_livros_de', { p_autor: autor!.id }).select('titulo, p_numeros(*)');
+    expect([semRelacao.status, semRelacao.error?.code]).toEqual([400, 'PGRST200']);
     const get = await anon.rpc('p_soma', { a: 1, b: 2 }, { get: true });
     expect(get.data).toBe(3);
   });
