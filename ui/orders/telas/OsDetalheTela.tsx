@@ -15,6 +15,7 @@ import { StatusBadge } from '../componentes/StatusBadge';
 import { HistoricoLista } from '../detalhe/HistoricoLista';
 import { rascunhosAposEntrega } from '../detalhe/rascunhos';
 import { SecaoAcompanhamento } from '../detalhe/SecaoAcompanhamento';
+import { SecaoAssinatura } from '../detalhe/SecaoAssinatura';
 import { SecaoChecklist } from '../detalhe/SecaoChecklist';
 import { SecaoEncomendas } from '../detalhe/SecaoEncomendas';
 import { SecaoFotos } from '../detalhe/SecaoFotos';
@@ -186,7 +187,9 @@ export function OsDetalheTela() {
           <Secao titulo="Checklist de entrada" id="checklist">
             <SecaoChecklist key={ordem.id} linhas={checklist} onErro={setErro} onMudou={recarregar} />
           </Secao>
-          <Secao titulo="Assinatura do cliente" id="assinatura" />
+          <Secao titulo="Assinatura do cliente" id="assinatura">
+            <SecaoAssinatura key={ordem.id} ordem={ordem} onErro={setErro} onMudou={recarregar} />
+          </Secao>
         </div>
 
         <aside className="flex flex-col gap-4">
