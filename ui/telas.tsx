@@ -17,10 +17,12 @@ const VendasTela = lazy(() => vendas().then((m) => ({ default: m.VendasTela })))
 const clientes = () => import('./customers');
 const ClientesTela = lazy(() => clientes().then((m) => ({ default: m.ClientesTela })));
 const ConfiguracoesProvisoria = lazy(() => clientes().then((m) => ({ default: m.ConfiguracoesProvisoria })));
+const gestao = () => import('./management');
+const PainelTela = lazy(() => gestao().then((m) => ({ default: m.PainelTela })));
 
 /** The screens of the main layout; each feature puts its own in place of the title-only stand-in. */
 export const TELAS: TelasPrincipais = {
-  painel: <TelaProvisoria titulo="Painel" />,
+  painel: <PainelTela />,
   ordens: <OrdensTela />,
   novaOs: <NovaOsTela />,
   ordem: <OsDetalheTela />,
@@ -34,4 +36,4 @@ export const TELAS: TelasPrincipais = {
 };
 
 /** The features' code, loaded ahead of the first visit once the main layout is idle. */
-export const PRE_CARREGAR: readonly Carregador[] = [ordens, vendas, clientes, estoque];
+export const PRE_CARREGAR: readonly Carregador[] = [ordens, vendas, clientes, estoque, gestao];
