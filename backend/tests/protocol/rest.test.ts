@@ -240,7 +240,7 @@ describe('writes', () => {
   });
 
   it('upsert answers 201 when it inserts and 200 when it only updates; write ranges as PostgREST gives them', async () => {
-    const [a, b, c] = ['Fábio', 'Gil', 'Hugo'].map((n) => `${n} ${tag}`);
+    const [a, b, c] = [`Fábio ${tag}`, `Gil ${tag}`, `Hugo ${tag}`] as const;
     const escrever = (metodo: string, caminho: string, prefer: string, corpo?: unknown) =>
       bruto(`/rest/v1/p_autores${caminho}`, {
         method: metodo,
