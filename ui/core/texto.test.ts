@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { gerarSlug, iniciais, nomeProprio, normalizarBusca, primeiraMaiuscula, soDigitos } from './texto';
+import { gerarSlug, iniciais, nomeProprio, normalizarBusca, primeiraMaiuscula, soDigitos, termoDeBusca } from './texto';
 import { cpfValido } from './cpf';
 
 describe('soDigitos', () => {
@@ -76,4 +76,20 @@ describe('cpfValido', () => {
     ['', false],
     [null, false],
   ])('%j → %j', (e, s) => expect(cpfValido(e)).toBe(s));
+});
+
+describe('termoDeBusca', () => {
+  it.each([
+    ['', null],
+    ['a', null],
+    [' a ', null],
+    ['a,', null],
+    [' (%) ', null],
+    ['\\b', null],
+    ['te', 'te'],
+    ['  capa  ', 'capa'],
+    [' (11) ', '11'],
+    ['a\\b', 'a b'],
+    ['  tela (a10), 50%\\ ', 'tela  a10   50'],
+  ])('%j → %j', (texto, termo) => expect(termoDeBusca(texto)).toBe(termo));
 });

@@ -47,3 +47,12 @@ export function nomeProprio(nome: string): string {
     })
     .join(' ');
 }
+
+/**
+ * A search term as it may enter a backend filter: commas, parentheses, percent signs and backslashes
+ * would break or widen the filter, so they become blanks. Under 2 characters there is no term (null).
+ */
+export function termoDeBusca(texto: string): string | null {
+  const limpo = texto.replace(/[,()%\\]/g, ' ').trim();
+  return limpo.length >= 2 ? limpo : null;
+}

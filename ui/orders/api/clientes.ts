@@ -2,7 +2,7 @@ import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
 import { dados, exigirAlteracao } from '../../core/erros';
 import { soDigitos } from '../../core/formatacao';
-import { textoBuscaCliente } from '../regras/novaOs';
+import { termoDeBusca } from '../../core/texto';
 
 const consultaClientes = () => backend.from('clientes').select('id, nome, telefone, cpf');
 
@@ -10,7 +10,7 @@ export type ClienteEncontrado = QueryData<ReturnType<typeof consultaClientes>>[n
 
 /** The intake finder: by name, and by phone once the text holds 3 digits. */
 export async function buscarClientes(texto: string): Promise<ClienteEncontrado[]> {
-  const t = textoBuscaCliente(texto);
+  const t = termoDeBusca(texto);
   if (t === null) return [];
   const digitos = soDigitos(t);
   const filtro = digitos.length >= 3 ? `nome.ilike.%${t}%,telefone.ilike.%${digitos}%` : `nome.ilike.%${t}%`;

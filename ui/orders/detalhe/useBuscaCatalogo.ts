@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { limparTermo } from '../regras/termo';
+import { termoDeBusca } from '../../core/texto';
 
 const ESPERA_MS = 250;
 
@@ -11,7 +11,7 @@ export function useBuscaCatalogo<T>(buscar: (termo: string) => Promise<T[]>, tex
   const [itens, setItens] = useState<T[]>([]);
   const [lido, setLido] = useState(false);
   const ultima = useRef(0);
-  const termo = limparTermo(texto);
+  const termo = termoDeBusca(texto) ?? '';
 
   const ler = useCallback(
     (t: string) => {

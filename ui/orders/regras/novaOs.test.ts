@@ -8,7 +8,6 @@ import {
   ofereceRenomear,
   parametrosCriarOrdem,
   previsaoParaInstante,
-  textoBuscaCliente,
   validarNovaOs,
   type FormNovaOs,
 } from './novaOs';
@@ -146,12 +145,4 @@ describe('customer lookups', () => {
     expect(ofereceRenomear(digitado, cadastrado)).toBe(esperado);
   });
 
-  it.each([
-    ['a', null],
-    [' (11) ', '11'],
-    ['50%,\\x', '50   x'],
-    ['Ana', 'Ana'],
-  ])('finder text %j', (texto, esperado) => {
-    expect(textoBuscaCliente(texto)).toBe(esperado);
-  });
 });

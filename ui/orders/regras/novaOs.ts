@@ -169,9 +169,3 @@ export function ofereceRenomear(nomeDigitado: string, nomeCadastrado: string): b
   const t = nomeDigitado.trim();
   return t.length > 1 && t.toLocaleLowerCase('pt-BR') !== nomeCadastrado.toLocaleLowerCase('pt-BR');
 }
-
-/** Finder text made safe for a backend filter; null when too short to search. */
-export function textoBuscaCliente(texto: string): string | null {
-  const t = texto.replace(/[,()%\\]/g, ' ').trim();
-  return t.length < 2 ? null : t;
-}

@@ -1,19 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { situacaoEncomenda } from './encomendas';
-import { limparTermo } from './termo';
 import { lerQuantidade, lerValor, valorParaCampo } from './valores';
-
-describe('search term', () => {
-  it.each([
-    ['  tela  ', 'tela'],
-    ['a', ''],
-    [' a ', ''],
-    ['(%)', ''],
-    ['tela, (original) 100%', 'tela   original  100'],
-    ['c:\\x', 'c: x'],
-    ['', ''],
-  ])('%j → %j', (texto, termo) => expect(limparTermo(texto)).toBe(termo));
-});
 
 describe('typed price in cents', () => {
   it.each([

@@ -1,5 +1,5 @@
 import type { ItemBalcao } from './carrinho';
-import { termoDaBusca } from './busca';
+import { termoDeBusca } from '../../core/texto';
 
 /** A result list and the text it was searched for. */
 export interface ListaBusca {
@@ -16,7 +16,7 @@ export type DecisaoBipe = { acao: 'adicionar'; item: ItemBalcao } | { acao: 'bus
  */
 export function decidirBipe(codigo: string, exato: ItemBalcao | null, lista: ListaBusca | null): DecisaoBipe {
   if (exato) return { acao: 'adicionar', item: exato };
-  if (!lista || termoDaBusca(lista.texto) !== termoDaBusca(codigo)) return { acao: 'buscar' };
+  if (!lista || termoDeBusca(lista.texto) !== termoDeBusca(codigo)) return { acao: 'buscar' };
   const primeiro = lista.linhas[0];
   return primeiro ? { acao: 'adicionar', item: primeiro } : { acao: 'nada' };
 }

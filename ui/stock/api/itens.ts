@@ -2,7 +2,7 @@ import { backend } from '../../core/backend';
 import { dados, exigirAlteracao } from '../../core/erros';
 import { lerEmPaginas } from '../../core/paginas';
 import type { TipoItem } from '../../core/vocabulario';
-import { termoDeBusca } from '../regras/busca';
+import { termoDeBusca } from '../../core/texto';
 import type { ItemLido, RegistroItem } from '../regras/item';
 import { lojaAtual } from './loja';
 

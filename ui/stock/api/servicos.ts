@@ -1,7 +1,7 @@
 import { backend } from '../../core/backend';
 import { dados, exigirAlteracao } from '../../core/erros';
 import { lerEmPaginas } from '../../core/paginas';
-import { termoDeBusca } from '../regras/busca';
+import { termoDeBusca } from '../../core/texto';
 import type { RegistroServico, ServicoLido } from '../regras/servico';
 import { lojaAtual } from './loja';
 

@@ -1,22 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { termoDeBusca } from './busca';
 import { faltaQuantidade, mensagemContagem, mensagemEntrada, previaContagem } from './contagem';
 import { filtrarAbaixoDoMinimo, linhaMargem, margem, resumoEstoque, tomSaldo } from './estoque';
 import { linhaExtrato, type Movimento } from './extrato';
 import { tituloCompras, totalCompras } from './compras';
 import { formItem, registroItem } from './item';
-
-describe('search term', () => {
-  it.each([
-    ['', null],
-    ['a', null],
-    ['a,', null],
-    [' (%) ', null],
-    ['\\b', null],
-    ['te', 'te'],
-    ['  tela (a10), 50%\\ ', 'tela  a10   50'],
-  ])('%j → %j', (texto, termo) => expect(termoDeBusca(texto)).toBe(termo));
-});
 
 describe('balance badge', () => {
   it.each([
