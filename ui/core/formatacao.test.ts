@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatarDuracao, formatarMoeda, formatarTelefone, paraNumero } from './formatacao';
+import { centavos, formatarDuracao, formatarMoeda, formatarTelefone, paraNumero } from './formatacao';
 
 describe('paraNumero', () => {
   it.each([
@@ -51,4 +51,15 @@ describe('formatarDuracao', () => {
     [null, '—'],
     [undefined, '—'],
   ])('%j → %s', (entrada, esperado) => expect(formatarDuracao(entrada)).toBe(esperado));
+});
+
+describe('centavos', () => {
+  it.each([
+    [0.1, 10],
+    ['19.99', 1999],
+    ['0.29', 29],
+    ['1.10', 110],
+    [null, 0],
+    ['abc', 0],
+  ])('centavos(%j) = %d', (valor, esperado) => expect(centavos(valor)).toBe(esperado));
 });

@@ -15,6 +15,13 @@ export function paraNumero(valor: unknown): number {
   return 0;
 }
 
+/** Money from the backend (number or numeric text) in whole cents: sums and ratios stay exact. */
+export function centavos(valor: unknown): number {
+  return Math.round(paraNumero(valor) * 100);
+}
+
+export const reaisDe = (c: number) => c / 100;
+
 const reais = new Intl.NumberFormat('pt-BR', { style: 'currency', currency: 'BRL' });
 
 /** "R$ 1.234,50", with the no-break space that Intl puts after the symbol. */

@@ -4,7 +4,7 @@ import { formatarDataHora, formatarMoeda } from '../../core/formatacao';
 import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../../core/vocabulario';
 import type { ItemVendido } from '../api/itensDaVenda';
 import type { VendaCaixa } from '../api/vendasDoPeriodo';
-import { centavos } from '../regras/carrinho';
+import { centavos } from '../../core/formatacao';
 import { Alerta, Botao } from '../kit';
 
 interface Props {

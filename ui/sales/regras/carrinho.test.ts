@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
   adicionar,
-  centavos,
   centavosDoCampo,
   itensParaRegistrar,
   mudarPreco,
@@ -22,15 +21,6 @@ const linha = (pecaId: string, quantidade: number, precoCentavos: number): Linha
 });
 
 describe('money in cents', () => {
-  it.each([
-    [0.1, 10],
-    ['19.99', 1999],
-    ['0.29', 29],
-    ['1.10', 110],
-    [null, 0],
-    ['abc', 0],
-  ])('centavos(%j) = %d', (valor, esperado) => expect(centavos(valor)).toBe(esperado));
-
   it.each([
     ['1.234,56', 123456],
     ['0,10', 10],

@@ -1,4 +1,4 @@
-import { paraNumero, soDigitos } from '../../core/formatacao';
+import { centavos, soDigitos } from '../../core/formatacao';
 
 // The cart counts money in whole cents: 3 × R$ 0,10 in floating point is 0.30000000000000004, and the
 // backend, which compares exactly, would refuse a discount capped to that.
@@ -20,11 +20,6 @@ export interface LinhaCarrinho {
   precoCentavos: number;
   /** The balance when the item was first added. */
   estoque: number;
-}
-
-/** Money as numbers or numeric strings, in cents. */
-export function centavos(valor: unknown): number {
-  return Math.round(paraNumero(valor) * 100);
 }
 
 /** A money field's digits are the cents typed from the right. */

@@ -1,7 +1,7 @@
 import { formatarDataHora, formatarMoeda } from '../../core/formatacao';
 import { escaparHtml as escapar } from '../../core/impressao/escapar';
 import { ROTULO_FORMA_PAGAMENTO } from '../../core/vocabulario';
-import { centavos } from './carrinho';
+import { centavos } from '../../core/formatacao';
 
 export interface LojaCupom {
   nome?: string | null;

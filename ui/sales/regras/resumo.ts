@@ -1,4 +1,4 @@
-import { centavos } from './carrinho';
+import { centavos } from '../../core/formatacao';
 
 export interface VendaParaResumo {
   total: number | string | null;

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { formatarMoeda } from '../../core/formatacao';
-import { reaisDe } from '../regras/dinheiro';
+import { reaisDe } from '../../core/formatacao';
 import { tituloCompras, totalCompras, type LinhaCompra } from '../regras/compras';
 
 interface Props {

@@ -1,6 +1,6 @@
 import type { TomAlerta } from '../../core/kit';
 import { formatarMoeda } from '../../core/formatacao';
-import { centavos, reaisDe } from './dinheiro';
+import { centavos, reaisDe } from '../../core/formatacao';
 
 const inteiro = new Intl.NumberFormat('pt-BR', { maximumFractionDigits: 0 });
 

@@ -1,4 +1,4 @@
-import { centavos } from './dinheiro';
+import { centavos } from '../../core/formatacao';
 
 export interface ServicoLido {
   id: string;

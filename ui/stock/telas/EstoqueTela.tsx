@@ -14,7 +14,7 @@ import { ListaCompras } from '../componentes/ListaCompras';
 import { Alerta, Botao, CampoBusca, CampoMarcar } from '../kit';
 import { MARCAS_ESTOQUE } from '../marcas';
 import type { LinhaCompra } from '../regras/compras';
-import { reaisDe } from '../regras/dinheiro';
+import { reaisDe } from '../../core/formatacao';
 import { resumoEstoque } from '../regras/estoque';
 import type { ItemLido } from '../regras/item';
 import { useListaFiltrada } from './useListaFiltrada';

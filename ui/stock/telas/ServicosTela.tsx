@@ -9,7 +9,7 @@ import { DialogoServico } from '../componentes/DialogoServico';
 import { Icone } from '../componentes/ItensEstoque';
 import { Alerta, Botao, CampoBusca, CampoMarcar } from '../kit';
 import { MARCAS_SERVICOS } from '../marcas';
-import { centavos, reaisDe } from '../regras/dinheiro';
+import { centavos, reaisDe } from '../../core/formatacao';
 import { precoMedio, type ServicoLido } from '../regras/servico';
 import { useListaFiltrada } from './useListaFiltrada';
 
