@@ -1,5 +1,6 @@
 import { backend } from '../../core/backend';
 import { dados, exigirAlteracao } from '../../core/erros';
+import { lojaAtual } from '../../core/loja';
 
 export interface DadosCliente {
   nome: string;
@@ -13,13 +14,6 @@ export async function lerCliente(id: string): Promise<DadosCliente & { id: strin
   const cliente = await dados(backend.from('clientes').select('id, nome, telefone, cpf, endereco, observacao').eq('id', id).single());
   if (!cliente) throw new Error('Cliente não encontrado');
   return cliente;
-}
-
-/** The store's id for a new row; none means the session lost its store. */
-export async function lojaAtual(): Promise<string> {
-  const loja = await dados(backend.rpc('tenant_atual'));
-  if (!loja) throw new Error('sem loja: entre de novo');
-  return loja;
 }
 
 export async function criarCliente(cliente: DadosCliente): Promise<void> {

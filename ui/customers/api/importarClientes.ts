@@ -1,7 +1,7 @@
 import { backend } from '../../core/backend';
 import { dados } from '../../core/erros';
 import { emLotes, LOTE_IMPORTACAO, type Candidato } from '../regras/importacao';
-import { lojaAtual } from './cliente';
+import { lojaAtual } from '../../core/loja';
 
 /**
  * Which of these phones the store already holds under its one-phone rule (a phone marked as shared

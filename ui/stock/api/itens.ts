@@ -4,7 +4,7 @@ import { lerEmPaginas } from '../../core/paginas';
 import type { TipoItem } from '../../core/vocabulario';
 import { termoDeBusca } from '../../core/texto';
 import type { ItemLido, RegistroItem } from '../regras/item';
-import { lojaAtual } from './loja';
+import { lojaAtual } from '../../core/loja';
 
 export type FiltroTipo = TipoItem | 'todos';
 

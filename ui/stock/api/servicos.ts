@@ -3,7 +3,7 @@ import { dados, exigirAlteracao } from '../../core/erros';
 import { lerEmPaginas } from '../../core/paginas';
 import { termoDeBusca } from '../../core/texto';
 import type { RegistroServico, ServicoLido } from '../regras/servico';
-import { lojaAtual } from './loja';
+import { lojaAtual } from '../../core/loja';
 
 export async function listarServicos({ busca, inativos }: { busca: string; inativos: boolean }): Promise<ServicoLido[]> {
   const termo = termoDeBusca(busca);

@@ -1,5 +1,5 @@
-import { backend } from '../../core/backend';
-import { dados } from '../../core/erros';
+import { backend } from './backend';
+import { dados } from './erros';
 
 /** The store new rows belong to; the session's store is asked of the backend, never assumed. */
 export async function lojaAtual(): Promise<string> {
