@@ -237,6 +237,7 @@ const Function& find_function(const SchemaCache& cache, const std::string& schem
                               const std::vector<std::string>& arg_names) {
     std::set<std::string> given(arg_names.begin(), arg_names.end());
     auto [from, to] = cache.functions.equal_range(schema + "." + name);
+    std::vector<const Function*> fitting;
     for (auto it = from; it != to; ++it) {
         auto& f = it->second;
         bool fits = true;
@@ -247,7 +248,21 @@ const Function& find_function(const SchemaCache& cache, const std::string& schem
         }
         for (auto& g : given)
             if (!names.count(g)) fits = false;
-        if (fits) return f;
+        if (fits) fitting.push_back(&f);
+    }
+    if (fitting.size() == 1) return *fitting.front();
+    if (fitting.size() > 1) {
+        // Overloads the arguments' names cannot tell apart: PostgREST names them and calls none.
+        std::string between;
+        for (auto* f : fitting) {
+            std::string params;
+            for (auto& p : f->params)
+                params += (params.empty() ? "" : ", ") + p.name + " => " + p.type;
+            between += (between.empty() ? "" : ", ") + f->schema + "." + f->name + "(" + params + ")";
+        }
+        fail(300, "PGRST203", "Could not choose the best candidate function between: " + between, nullptr,
+             "Try renaming the parameters or the function itself in the database so function overloading "
+             "can be resolved");
     }
     std::string list, with;
     for (auto& g : given)

@@ -62,6 +62,7 @@ select json_build_object(
   'read_only', p.provolatile in ('s', 'i'))::text
 from pg_proc p join pg_namespace n on n.oid = p.pronamespace join pg_type t on t.oid = p.prorettype
 where p.prokind = 'f' and n.nspname = any($1::text[])
+order by n.nspname, p.proname, p.oid
 )SQL";
 
 std::string pg_array(const std::vector<std::string>& items) {

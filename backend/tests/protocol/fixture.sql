@@ -35,6 +35,10 @@ grant select, insert, update, delete on public.p_notas to authenticated;
 grant usage on all sequences in schema public to anon, authenticated;
 
 create function public.p_soma(a int, b int default 10) returns int language sql immutable as $$ select a + b $$;
+-- Overloads: told apart by their arguments' names, or not at all.
+create function public.p_dobro(x int) returns int language sql immutable as $$ select x * 2 $$;
+create function public.p_dobro(x text) returns text language sql immutable as $$ select x || x $$;
+create function public.p_dobro(x int, vezes int) returns int language sql immutable as $$ select x * vezes $$;
 create function public.p_eco(p_texto text) returns text language sql stable as $$ select p_texto $$;
 create function public.p_nada() returns void language sql as $$ select $$;
 create function public.p_livros_de(p_autor int) returns setof public.p_livros language sql stable

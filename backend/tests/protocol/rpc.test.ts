@@ -14,6 +14,7 @@ describe('function results shaped as PostgREST shapes them', () => {
     ['set of scalars', 'p_numeros', { p_ate: 3 }, 200, [1, 2, 3]],
     ['empty set', 'p_numeros', { p_ate: 0 }, 200, []],
     ['void', 'p_nada', {}, 204, null],
+    ['the overload whose names the arguments give', 'p_dobro', { x: 2, vezes: 3 }, 200, 6],
   ])('%s', async (_caso, fn, args, status, data) => {
     const r = await anon.rpc(fn, args);
     expect(r.error).toBeNull();
@@ -72,6 +73,8 @@ describe('function errors', () => {
     ['unknown argument', 'p_soma', { a: 1, z: 2 }, 404, 'PGRST202', 'Could not find the function public.p_soma(a, z) in the schema cache'],
     ['missing argument', 'p_soma', { b: 1 }, 404, 'PGRST202', 'Could not find the function public.p_soma(b) in the schema cache'],
     ['bad literal', 'p_soma', { a: 'x' }, 400, '22P02', 'invalid input syntax for type integer: "x"'],
+    ['overloads the names cannot tell apart', 'p_dobro', { x: 2 }, 300, 'PGRST203',
+      'Could not choose the best candidate function between: public.p_dobro(x => integer), public.p_dobro(x => text)'],
   ])('%s', async (_caso, fn, args, status, code, message) => {
     const r = await anon.rpc(fn, args);
     expect(r.status).toBe(status);
