@@ -4,7 +4,8 @@
 # search keystroke, and memory (JS heap, DOM nodes) at 50 and 2,000 orders, read in Chromium from the
 # page's performance marks and DevTools metrics. Then order printouts: the receipt's build and the
 # click to the print frame loaded (ui/bench/impressao.mjs); the stock and services screens with
-# 2,000 items and 2,000 services (ui/bench/estoque.mjs); customers (ui/bench/clientes.mjs).
+# 2,000 items and 2,000 services (ui/bench/estoque.mjs); customers (ui/bench/clientes.mjs); work on
+# one order: sections, "Lançar", twelve camera photos (ui/bench/trabalho.mjs).
 # Runs its own backend server (port 54341) and page server (5193) on a database of its own.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -55,4 +56,6 @@ KELVORA_SERVER=$servidor node ui/bench/estoque.mjs | tee "$resultados/ui-estoque
 KELVORA_SERVER=$servidor ui/bench/vendas.sh || rc=1
 # Customers: import of 5,000, the directory of 10,000 and the exports, with servers and a database of its own.
 KELVORA_SERVER=$servidor node ui/bench/clientes.mjs | tee "$resultados/ui-clientes.txt" || rc=1
+# Working on one order: its sections, a service launched, a dozen camera photos; servers of its own.
+KELVORA_SERVER=$servidor node ui/bench/trabalho.mjs | tee "$resultados/ui-trabalho.txt" || rc=1
 exit $rc

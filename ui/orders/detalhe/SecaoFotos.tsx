@@ -2,12 +2,18 @@ import { useCallback, useEffect, useId, useRef, useState, type ChangeEvent } fro
 import { ImageIcon } from 'lucide-react';
 import { formatarDataHora } from '../../core/datas';
 import { traduzirErro } from '../../core/erros';
+import { marcar } from '../../core/marcas';
 import { primeiraMaiuscula } from '../../core/texto';
 import { adicionarFoto, apagarFoto, listarFotos, type Foto } from '../api/fotos';
 import { Botao } from '../kit';
 import { MOMENTOS_FOTO, ROTULO_MOMENTO_FOTO, type MomentoFoto } from '../vocabulario';
 import { prepararFoto } from './prepararFoto';
 import { VisorFoto } from './VisorFoto';
+
+// Per photo, for the benchmark: reduced (decode, resize, encode) and stored (file and row).
+const MARCA_FOTO_INICIO = 'foto:inicio';
+const MARCA_FOTO_PREPARADA = 'foto:preparada';
+const MARCA_FOTO_ENVIADA = 'foto:enviada';
 
 interface Props {
   ordemId: string;
@@ -38,7 +44,11 @@ export function SecaoFotos({ ordemId, tenantId, onErro }: Props) {
     try {
       // One after another: a dozen large photos decoded at once would exhaust a small machine's memory.
       for (const arquivo of arquivos) {
-        await adicionarFoto({ tenantId, ordemId, momento, arquivo: await prepararFoto(arquivo) });
+        marcar(MARCA_FOTO_INICIO);
+        const pronta = await prepararFoto(arquivo);
+        marcar(MARCA_FOTO_PREPARADA);
+        await adicionarFoto({ tenantId, ordemId, momento, arquivo: pronta });
+        marcar(MARCA_FOTO_ENVIADA);
       }
       await ler();
     } catch (erro) {
