@@ -16,9 +16,9 @@ const PdvTela = lazy(() => vendas().then((m) => ({ default: m.PdvTela })));
 const VendasTela = lazy(() => vendas().then((m) => ({ default: m.VendasTela })));
 const clientes = () => import('./customers');
 const ClientesTela = lazy(() => clientes().then((m) => ({ default: m.ClientesTela })));
-const ConfiguracoesProvisoria = lazy(() => clientes().then((m) => ({ default: m.ConfiguracoesProvisoria })));
 const gestao = () => import('./management');
 const PainelTela = lazy(() => gestao().then((m) => ({ default: m.PainelTela })));
+const ConfiguracoesTela = lazy(() => gestao().then((m) => ({ default: m.ConfiguracoesTela })));
 
 /** The screens of the main layout; each feature puts its own in place of the title-only stand-in. */
 export const TELAS: TelasPrincipais = {
@@ -32,7 +32,7 @@ export const TELAS: TelasPrincipais = {
   clientes: <ClientesTela />,
   pecas: <EstoqueTela />,
   servicos: <ServicosTela />,
-  configuracoes: <ConfiguracoesProvisoria />,
+  configuracoes: <ConfiguracoesTela />,
 };
 
 /** The features' code, loaded ahead of the first visit once the main layout is idle. */
