@@ -53,7 +53,7 @@ node ui/bench/impressao.mjs | tee "$resultados/ui-impressao.txt" || rc=1
 # Stock and services: a server, database and page build of its own, on ports free at run time.
 KELVORA_SERVER=$servidor node ui/bench/estoque.mjs | tee "$resultados/ui-estoque.txt" || rc=1
 # The counter's figures, with servers and a database of its own.
-KELVORA_SERVER=$servidor ui/bench/vendas.sh || rc=1
+KELVORA_SERVER=$servidor node ui/bench/vendas.mjs | tee "$resultados/ui-vendas.txt" || rc=1
 # Customers: import of 5,000, the directory of 10,000 and the exports, with servers and a database of its own.
 KELVORA_SERVER=$servidor node ui/bench/clientes.mjs | tee "$resultados/ui-clientes.txt" || rc=1
 # Working on one order: its sections, a service launched, a dozen camera photos; servers of its own.

@@ -1,43 +1,23 @@
 // Measures the counter: a scanned sale among 5,000 items and the day cash with 3,000 sales of this
-// month; prints one line per figure (median and extremes).
-import { execFileSync } from 'node:child_process';
-import { randomUUID } from 'node:crypto';
-import { createClient } from '@supabase/supabase-js';
-import { chromium } from '@playwright/test';
+// month; prints one line per figure (median and extremes). A 20-item sale by the barcode reader (Enter
+// to the cart line painted), "Finalizar" to the registered screen, and the day cash's "Este mês" (open
+// to list and cards painted, expanding one sale), read in Chromium; on a database, backend server and
+// page build of its own, on ports free at run time.
+import { abrirNavegador, bancoNovo, cargaMedia, contextoComSessao, linha, novaLoja, sql, subirServidores } from './apoio.mjs';
 
-const URL_BACKEND = process.env.VITE_BACKEND_URL;
-const PAGINA = process.env.KELVORA_BENCH_PAGINA;
-const BANCO = process.env.KELVORA_BENCH_DB;
-const CHAVE = process.env.VITE_PUBLISHABLE_KEY ?? 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
+const BANCO = process.env.KELVORA_BENCH_VENDAS_DB ?? 'kelvora_bench_vendas';
 const ITENS = 5000;
 const VENDAS = 3000;
 const BIPES = 20;
 const RODADAS = 5;
 
-function sql(texto, variaveis = {}) {
-  const args = ['-X', '-q', '-t', '-A', '-v', 'ON_ERROR_STOP=1', '-d', BANCO];
-  for (const [k, v] of Object.entries(variaveis)) args.push('-v', `${k}=${v}`);
-  return execFileSync('psql', args, {
-    input: texto,
-    encoding: 'utf8',
-    env: { ...process.env, PGHOST: process.env.PGHOST ?? `${process.cwd()}/.local/pg/run`, PGPORT: '54322', PGUSER: 'postgres' },
-  });
-}
-
-class SemWebSocket {
-  constructor() {
-    throw new Error('realtime is not used here');
-  }
-}
-
-const sufixo = randomUUID().slice(0, 8);
-const api = createClient(URL_BACKEND, CHAVE, { auth: { persistSession: false, autoRefreshToken: false }, realtime: { transport: SemWebSocket } });
-const { data: cadastro, error } = await api.auth.signUp({ email: `bench-${sufixo}@teste.local`, password: `bench-${sufixo}-senha` });
-if (error) throw error;
-const loja = await api.rpc('criar_loja', { p_nome: `Balcão ${sufixo}`, p_slug: `balcao-${sufixo}`, p_telefone: '11999990000' });
-if (loja.error) throw loja.error;
+bancoNovo(BANCO);
+const servidores = await subirServidores({ banco: BANCO });
+const PAGINA = servidores.pagina;
+const { sessao, tenant } = await novaLoja(servidores.urlBackend, 'Balcão');
 // Items with codes 7890000000001..; sales spread over this month so far, each with two lines.
 sql(
+  BANCO,
   `insert into public.pecas (tenant_id, nome, sku, tipo, estoque, preco, custo)
      select :'t', 'Produto ' || lpad(g::text, 5, '0'), (7890000000000 + g)::text, 'produto', 50, 10 + g % 90, 5
      from generate_series(1, ${ITENS}) g;
@@ -49,13 +29,11 @@ sql(
        returning id, tenant_id)
    insert into public.venda_itens (tenant_id, venda_id, descricao, quantidade, preco_unit)
      select v.tenant_id, v.id, d, 1, 15 from v, unnest(array['Capa', 'Cabo']) d;`,
-  { t: loja.data },
+  { t: tenant },
 );
 
-const navegador = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-const chaveSessao = `sb-${new URL(URL_BACKEND).hostname.split('.')[0]}-auth-token`;
-const contexto = await navegador.newContext({ viewport: { width: 1440, height: 900 }, locale: 'pt-BR' });
-await contexto.addInitScript(([k, v]) => localStorage.setItem(k, v), [chaveSessao, JSON.stringify(cadastro.session)]);
+const navegador = await abrirNavegador();
+const contexto = await contextoComSessao(navegador, servidores.urlBackend, sessao);
 const pagina = await contexto.newPage();
 
 // The moment of a key or click, taken in the page as the event arrives.
@@ -104,11 +82,10 @@ for (let rodada = 0; rodada < RODADAS; rodada++) {
 }
 await navegador.close();
 
-const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const ms = (x) => `${x.toFixed(1)} ms`;
-const linha = (nome, xs) => console.log(`${nome}: median ${ms(mediana(xs))} (min ${ms(Math.min(...xs))}, max ${ms(Math.max(...xs))}), n=${xs.length}`);
-console.log(`active items: ${ITENS}, sales this month: ${VENDAS}, runs: ${RODADAS}, load average: ${execFileSync('cat', ['/proc/loadavg'], { encoding: 'utf8' }).trim()}`);
+console.log(`active items: ${ITENS}, sales this month: ${VENDAS}, runs: ${RODADAS}, load average: ${cargaMedia()}`);
 linha(`scan (code + Enter) -> cart line painted, ${BIPES} items a sale`, r.bipe);
 linha('"Finalizar" -> registered screen painted', r.finalizar);
 linha(`"Este mês" with ${VENDAS} sales -> list and cards painted`, r.mes);
 linha('expanding a sale -> its lines painted', r.expandir);
+servidores.encerrar();
+process.exit(0);
