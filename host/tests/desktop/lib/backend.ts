@@ -9,12 +9,22 @@ export interface Conta {
   email: string;
   senha: string;
   loja: string;
+  /** The store's id. */
+  lojaId: string;
 }
 
 /** Fails plainly when the server is not there, before any program starts. */
 export async function exigirBackend(): Promise<void> {
   const saude = await fetch(`${BACKEND}/auth/v1/health`).catch(() => null);
   if (!saude?.ok) throw new Error(`servidor do backend fora do ar em ${BACKEND} (scripts/server.sh)`);
+}
+
+/** A GET of the REST interface as the account (or anonymously). */
+export async function ler(caminho: string, token = CHAVE): Promise<unknown> {
+  const r = await fetch(BACKEND + caminho, { headers: { apikey: CHAVE, Authorization: `Bearer ${token}` } });
+  const texto = await r.text();
+  if (!r.ok) throw new Error(`GET ${caminho}: ${r.status} ${texto}`);
+  return JSON.parse(texto);
 }
 
 export async function postar(caminho: string, corpo: unknown, token = CHAVE): Promise<unknown> {
@@ -38,12 +48,12 @@ export async function contaComLoja(): Promise<Conta> {
     data: { nome: 'Fulano de Tal' },
   })) as { access_token?: string };
   if (!cadastro.access_token) throw new Error(`o cadastro não abriu sessão: ${JSON.stringify(cadastro)}`);
-  await postar(
+  const lojaId = (await postar(
     '/rest/v1/rpc/criar_loja',
     { p_nome: conta.loja, p_slug: `loja-desktop-${id}`, p_telefone: '11987654321', p_nome_usuario: 'Fulano de Tal' },
     cadastro.access_token,
-  );
-  return conta;
+  )) as string;
+  return { ...conta, lojaId };
 }
 
 /** The account's session as supabase-js keeps it in the page's storage. */

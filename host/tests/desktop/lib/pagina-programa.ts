@@ -20,14 +20,17 @@ export function construirPaginaPlana(): void {
   );
 }
 
-/** The program's page for this profile, started by pagina-impressao/inicio.js with `config`; the --test-page folder. */
-export function paginaDoPrograma(perfil: Perfil, config: Record<string, unknown>): string {
+/**
+ * The program's page for this profile, started by the suite's `inicio` folder's inicio.js (which reads
+ * `config` as window.configInicio); the --test-page folder.
+ */
+export function paginaDoPrograma(perfil: Perfil, config: Record<string, unknown>, inicio = 'pagina-impressao'): string {
   const pasta = join(perfil.raiz, 'pagina-programa');
   cpSync(PLANA, pasta, { recursive: true });
-  cpSync(fileURLToPath(new URL('../pagina-impressao/inicio.js', import.meta.url)), join(pasta, 'inicio.js'));
-  writeFileSync(join(pasta, 'config-impressao.js'), `window.configImpressao = ${JSON.stringify(config)};\n`);
+  cpSync(fileURLToPath(new URL(`../${inicio}/inicio.js`, import.meta.url)), join(pasta, 'inicio.js'));
+  writeFileSync(join(pasta, 'config-inicio.js'), `window.configInicio = ${JSON.stringify(config)};\n`);
   const indice = join(pasta, 'index.html');
   const html = readFileSync(indice, 'utf8');
-  writeFileSync(indice, html.replace('<head>', '<head><script src="config-impressao.js"></script><script src="inicio.js"></script>'));
+  writeFileSync(indice, html.replace('<head>', '<head><script src="config-inicio.js"></script><script src="inicio.js"></script>'));
   return pasta;
 }

@@ -2,7 +2,7 @@
 // the test's order and, once its detail page is up, reports ready through the bridge and (for the
 // formats of the print menu) picks the format from the menu as a person would.
 (function () {
-  const c = window.configImpressao;
+  const c = window.configInicio;
   if (!sessionStorage.getItem('impressao-teste')) {
     sessionStorage.setItem('impressao-teste', '1');
     localStorage.setItem(c.chave, c.sessao);
