@@ -1,6 +1,5 @@
 import { lazy } from 'react';
 import type { Carregador, TelasPrincipais } from './core/rotas';
-import { TelaProvisoria } from './core/shell/TelaProvisoria';
 
 // Each feature is its own chunk, loaded on the first visit to one of its screens or, before that,
 // when the main layout is idle.
@@ -19,6 +18,7 @@ const ClientesTela = lazy(() => clientes().then((m) => ({ default: m.ClientesTel
 const gestao = () => import('./management');
 const PainelTela = lazy(() => gestao().then((m) => ({ default: m.PainelTela })));
 const ConfiguracoesTela = lazy(() => gestao().then((m) => ({ default: m.ConfiguracoesTela })));
+const FinanceiroTela = lazy(() => gestao().then((m) => ({ default: m.FinanceiroTela })));
 
 /** The screens of the main layout; each feature puts its own in place of the title-only stand-in. */
 export const TELAS: TelasPrincipais = {
@@ -28,7 +28,7 @@ export const TELAS: TelasPrincipais = {
   ordem: <OsDetalheTela />,
   pdv: <PdvTela />,
   vendas: <VendasTela />,
-  financeiro: <TelaProvisoria titulo="Financeiro" />,
+  financeiro: <FinanceiroTela />,
   clientes: <ClientesTela />,
   pecas: <EstoqueTela />,
   servicos: <ServicosTela />,

@@ -2,3 +2,4 @@
 // the store settings. Nothing outside this folder imports past this file.
 export { PainelTela } from './telas/PainelTela';
 export { ConfiguracoesTela } from './telas/ConfiguracoesTela';
+export { FinanceiroTela } from './telas/FinanceiroTela';
