@@ -145,8 +145,8 @@ export async function novaLoja(urlBackend, nome = 'Bancada') {
 export const abrirNavegador = () => chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
 
 /** A Chromium context already signed in with `sessao` on the page served for `urlBackend`. */
-export async function contextoComSessao(navegador, urlBackend, sessao) {
-  const contexto = await navegador.newContext({ viewport: { width: 1440, height: 900 }, locale: 'pt-BR' });
+export async function contextoComSessao(navegador, urlBackend, sessao, opcoes = {}) {
+  const contexto = await navegador.newContext({ viewport: { width: 1440, height: 900 }, locale: 'pt-BR', ...opcoes });
   const chaveSessao = `sb-${new URL(urlBackend).hostname.split('.')[0]}-auth-token`;
   await contexto.addInitScript(([k, v]) => localStorage.setItem(k, v), [chaveSessao, JSON.stringify(sessao)]);
   return contexto;
