@@ -4,115 +4,42 @@
 // pages); and the four exports of that store (time and size per file). Medians of the runs, in
 // Chromium, on a database, backend server and page build of its own, on ports free at run time.
 // Reports, never asserts.
-import { execFileSync, spawn } from 'node:child_process';
-import { randomUUID } from 'node:crypto';
-import { createServer } from 'node:net';
-import { loadavg, tmpdir } from 'node:os';
-import { mkdtempSync, rmSync, statSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { statSync } from 'node:fs';
 import { join } from 'node:path';
-import { createClient } from '@supabase/supabase-js';
-import { chromium } from '@playwright/test';
+import {
+  abrirNavegador,
+  bancoNovo,
+  cargaMedia,
+  contextoComSessao,
+  linha,
+  mediana,
+  novaLoja as novaLojaEm,
+  pastaTemporaria,
+  sql as sqlEm,
+  subirServidores,
+} from './apoio.mjs';
 
-const RAIZ = process.cwd();
 const BANCO = process.env.KELVORA_BENCH_CLIENTES_DB ?? 'kelvora_bench_clientes';
-const CHAVE = process.env.VITE_PUBLISHABLE_KEY ?? 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
-const SERVIDOR = process.env.KELVORA_SERVER ?? 'build/backend/kelvora-server';
 const IMPORTADOS = 5000;
 const CLIENTES = 10000;
 // More than the stock statement's cap of 5,000.
 const MOVIMENTOS = 6000;
 const RODADAS = 3;
 const ESPERA_BUSCA = 250;
-const PG = { ...process.env, PGHOST: process.env.PGHOST ?? `${RAIZ}/.local/pg/run`, PGPORT: '54322', PGUSER: 'postgres' };
+const sql = (texto, variaveis) => sqlEm(BANCO, texto, variaveis);
+const temp = pastaTemporaria('clientes');
 
-function sql(texto, variaveis = {}) {
-  const args = ['-X', '-q', '-t', '-A', '-v', 'ON_ERROR_STOP=1', '-d', BANCO];
-  for (const [k, v] of Object.entries(variaveis)) args.push('-v', `${k}=${v}`);
-  return execFileSync('psql', args, { input: texto, encoding: 'utf8', env: PG }).trim();
-}
-
-function portaLivre() {
-  return new Promise((pronto, falha) => {
-    const s = createServer();
-    s.once('error', falha);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => pronto(port));
-    });
-  });
-}
-
-async function esperar(url, cabecalhos = {}) {
-  for (let i = 0; i < 600; i++) {
-    try {
-      if ((await fetch(url, { headers: cabecalhos })).ok) return;
-    } catch {
-      // not up yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`${url} did not answer`);
-}
-
-const processos = [];
-const temp = mkdtempSync(join(tmpdir(), 'kelvora-bench-clientes-'));
-process.on('exit', () => {
-  for (const p of processos) p.kill();
-  rmSync(temp, { recursive: true, force: true });
-});
-
-execFileSync(`${RAIZ}/scripts/db.sh`, ['fresh', BANCO], { stdio: ['ignore', 'ignore', 'inherit'] });
-const portaBackend = await portaLivre();
-const portaPagina = await portaLivre();
-const URL_BACKEND = `http://127.0.0.1:${portaBackend}`;
-const PAGINA = `http://127.0.0.1:${portaPagina}`;
-processos.push(
-  spawn(`${RAIZ}/scripts/server.sh`, [], {
-    env: {
-      ...process.env,
-      KELVORA_SERVER_BIN: SERVIDOR,
-      KELVORA_LISTEN: `127.0.0.1:${portaBackend}`,
-      KELVORA_DB_NAME: BANCO,
-      KELVORA_CORS_ORIGINS: PAGINA,
-      KELVORA_RATE_PER_ADDRESS: '100000',
-    },
-    stdio: 'ignore',
-  }),
-);
-await esperar(`${URL_BACKEND}/auth/v1/health`, { apikey: CHAVE });
-execFileSync('npx', ['vite', 'build', '--config', 'ui/vite.config.ts', '--outDir', `${temp}/pagina`, '--logLevel', 'warn'], {
-  env: { ...process.env, VITE_BACKEND_URL: URL_BACKEND },
-  stdio: 'inherit',
-});
-processos.push(
-  spawn('node_modules/.bin/vite', ['preview', '--config', 'ui/vite.config.ts', '--outDir', `${temp}/pagina`, '--port', String(portaPagina), '--strictPort'], {
-    stdio: 'ignore',
-  }),
-);
-await esperar(`${PAGINA}/`);
-
-class SemWebSocket {
-  constructor() {
-    throw new Error('realtime is not used here');
-  }
-}
+bancoNovo(BANCO);
+const servidores = await subirServidores({ banco: BANCO });
+const PAGINA = servidores.pagina;
 
 /** A new owner with an empty store of its own. */
-async function novaLoja() {
-  const api = createClient(URL_BACKEND, CHAVE, { auth: { persistSession: false, autoRefreshToken: false }, realtime: { transport: SemWebSocket } });
-  const sufixo = randomUUID().slice(0, 8);
-  const { data, error } = await api.auth.signUp({ email: `clientes-${sufixo}@teste.local`, password: `bench-${sufixo}-senha` });
-  if (error) throw error;
-  const loja = await api.rpc('criar_loja', { p_nome: `Bancada ${sufixo}`, p_slug: `bancada-${sufixo}`, p_telefone: '11999990000' });
-  if (loja.error) throw loja.error;
-  return { sessao: data.session, tenant: loja.data };
-}
+const novaLoja = () => novaLojaEm(servidores.urlBackend);
 
-const navegador = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-const chaveSessao = `sb-${new URL(URL_BACKEND).hostname.split('.')[0]}-auth-token`;
+const navegador = await abrirNavegador();
 async function abrir(loja) {
-  const contexto = await navegador.newContext({ viewport: { width: 1440, height: 900 }, locale: 'pt-BR', acceptDownloads: true });
-  await contexto.addInitScript(([k, v]) => localStorage.setItem(k, v), [chaveSessao, JSON.stringify(loja.sessao)]);
+  const contexto = await contextoComSessao(navegador, servidores.urlBackend, loja.sessao, { acceptDownloads: true });
   return contexto.newPage();
 }
 
@@ -156,6 +83,7 @@ const importacao = { previa: [], importar: [], lotes: [] };
 for (let rodada = 0; rodada < RODADAS; rodada++) {
   const pagina = await abrir(await novaLoja());
   await pagina.goto(`${PAGINA}/#/configuracoes`);
+  await pagina.getByRole('tab', { name: 'Backup e importação' }).click();
   await pagina.getByRole('button', { name: 'Escolher arquivo CSV' }).waitFor();
   const lotes = leituras(pagina, 'POST', /\/rest\/v1\/clientes(\?|$)/);
   let t = await agora(pagina);
@@ -223,6 +151,7 @@ for (let rodada = 0; rodada < RODADAS; rodada++) {
 // Export: each file of the busy store as a download.
 const exportacao = {};
 await pagina.goto(`${PAGINA}/#/configuracoes`);
+await pagina.getByRole('tab', { name: 'Backup e importação' }).click();
 for (const [chave, rotulo] of [['clientes', 'Clientes'], ['ordens', 'Ordens de serviço'], ['vendas', 'Vendas de balcão'], ['estoque', 'Extrato de estoque']]) {
   const tempos = [];
   let tamanho = 0;
@@ -241,13 +170,10 @@ for (const [chave, rotulo] of [['clientes', 'Clientes'], ['ordens', 'Ordens de s
 }
 await navegador.close();
 
-const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const ms = (x) => `${x.toFixed(1)} ms`;
-const linha = (nome, xs) => console.log(`${nome}: median ${ms(mediana(xs))} (min ${ms(Math.min(...xs))}, max ${ms(Math.max(...xs))})`);
 console.log(
   `customers: import of ${IMPORTADOS}; directory of ${CLIENTES} customers, ${CLIENTES * 2} orders, ${MOVIMENTOS} stock movements ` +
     `(generated in ${geracao.toFixed(0)} s); ` +
-    `runs: ${RODADAS}; load average ${loadavg().map((x) => x.toFixed(2)).join(' ')}`,
+    `runs: ${RODADAS}; load average ${cargaMedia()}`,
 );
 linha(`import: file chosen -> preview painted (${IMPORTADOS} rows, store phones checked)`, importacao.previa);
 linha(`import: "Importar" -> message (${IMPORTADOS / 200} batches)`, importacao.importar);
