@@ -188,11 +188,11 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
              const SchemaCache& cache, const std::string& schema, const std::string& name, bool singular,
              const Preferences& pref) {
     bool get = req.method == "GET" || req.method == "HEAD";
-    auto plan = planned(plan_rpc(cache, schema, name, get, query, req.body));
+    auto plan = planned(plan_rpc(cache, schema, name, get, query, req.body, pref.single_object));
     if (plan.result) cap_rows(*plan.result, ctx.settings().max_rows);
     const Function& f = *plan.function;
     Sql sql = rpc_sql(f, plan.arg_names, plan.args, plan.result ? &*plan.result : nullptr,
-                      singular ? Shape::Object : Shape::Array, pref.count_exact);
+                      singular ? Shape::Object : Shape::Array, pref.count_exact, plan.whole_body);
     auto o = run(ctx, caller, req, plan.read_only, sql, singular && f.returns_set, pref);
     if (f.returns_set) check_singular(o, singular);
     if (f.returns_void) return Response::empty(204);

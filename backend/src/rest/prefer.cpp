@@ -25,6 +25,8 @@ Preferences parse_prefer(const std::string& header) {
             p.count_exact = true;
         else if (item == "missing=default")
             p.missing_default = true;
+        else if (item == "params=single-object")
+            p.single_object = true;
         else if (item == "resolution=merge-duplicates")
             p.resolution = Preferences::Resolution::Merge;
         else if (item == "resolution=ignore-duplicates")

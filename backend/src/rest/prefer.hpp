@@ -10,6 +10,7 @@ struct Preferences {
     enum class Return { Minimal, Representation, HeadersOnly } ret = Return::Minimal;
     bool count_exact = false;
     bool missing_default = false;
+    bool single_object = false; // params=single-object: the whole body is a function's one JSON argument
     enum class Resolution { None, Merge, Ignore } resolution = Resolution::None;
     enum class Tx { Default, Commit, Rollback } tx = Tx::Default;
     bool strict = false;              // handling=strict: unknown preferences are refused

@@ -352,10 +352,11 @@ Sql delete_sql(const ReadPlan& ret, const WriteOptions& opts) {
 }
 
 Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
-            const ReadPlan* result, Shape shape, bool count_total) {
+            const ReadPlan* result, Shape shape, bool count_total, bool whole_body) {
     Sql sql;
     Builder b{sql.params};
     std::string call = quote_ident(f.schema) + "." + quote_ident(f.name) + "(";
+    if (whole_body) call += b.bind(args) + "::" + f.params.front().type;
     std::string record;
     bool first = true;
     for (auto& p : f.params) {

@@ -43,7 +43,8 @@ Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, con
 Sql delete_sql(const ReadPlan& ret, const WriteOptions& opts);
 
 // `args` JSON object of the named arguments; `result` plans select/filters/order on row results.
+// `whole_body`: `args` is the function's one JSON argument, passed by position.
 Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
-            const ReadPlan* result, Shape shape, bool count_total);
+            const ReadPlan* result, Shape shape, bool count_total, bool whole_body = false);
 
 } // namespace kelvora::rest

@@ -108,8 +108,26 @@ Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& t, const 
     return plan;
 }
 
+namespace {
+
+// The overload that takes the whole body: a single JSON parameter, unnamed, or of any name with
+// Prefer params=single-object.
+const Function* whole_body_function(const SchemaCache& cache, const std::string& schema,
+                                    const std::string& name, bool single_object) {
+    auto [from, to] = cache.functions.equal_range(schema + "." + name);
+    for (auto it = from; it != to; ++it) {
+        auto& ps = it->second.params;
+        if (ps.size() == 1 && (ps[0].type == "json" || ps[0].type == "jsonb") &&
+            (single_object || ps[0].name.empty()))
+            return &it->second;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, const std::string& name,
-                          bool get, const Params& query, const std::string& body) {
+                          bool get, const Params& query, const std::string& body, bool single_object) {
     json args = json::object();
     Params rest;
     if (get) {
@@ -138,8 +156,16 @@ Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, c
     for (auto& [k, v] : args.items())
         plan.arg_names.push_back(k);
     auto found = caught([&] { return &find_function(cache, schema, name, plan.arg_names); });
-    if (auto* e = std::get_if<ApiError>(&found)) return *e;
-    plan.function = std::get<const Function*>(found);
+    const Function* whole = get ? nullptr : whole_body_function(cache, schema, name, single_object);
+    // Asked for, the JSON function wins; an unnamed one takes the body only when no named call fits.
+    if (whole && (single_object || std::holds_alternative<ApiError>(found))) {
+        plan.function = whole;
+        plan.whole_body = true;
+        plan.arg_names.clear();
+    } else {
+        if (auto* e = std::get_if<ApiError>(&found)) return *e;
+        plan.function = std::get<const Function*>(found);
+    }
     auto q = parse_query(rest);
     if (auto* e = std::get_if<ParseError>(&q))
         return ApiError{400, "PGRST100", e->message, e->details.empty() ? json(nullptr) : json(e->details)};

@@ -38,6 +38,7 @@ struct RpcPlan {
     std::shared_ptr<const Table> result_table; // the function's result columns (result points here)
     std::optional<ReadPlan> result;            // select/filters/order on row results
     bool read_only = false;                    // GET, or a STABLE/IMMUTABLE function
+    bool whole_body = false;                   // `args` is the one JSON argument, passed as it came
 };
 
 // `body` is the request body as sent (already bounded in depth). Objects and arrays of objects;
@@ -48,8 +49,10 @@ Planned<InsertPlan> plan_insert(const SchemaCache& cache, const Table& table, co
 Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& table, const Query& query,
                                 const std::string& body);
 // GET: query keys naming a parameter are arguments, the rest filter the result. POST: the body
-// holds the arguments.
+// holds the arguments, or is itself the one argument of a function taking a single unnamed JSON
+// parameter, or of one taking a single JSON parameter when `single_object` (Prefer
+// params=single-object).
 Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, const std::string& name,
-                          bool get, const Params& query, const std::string& body);
+                          bool get, const Params& query, const std::string& body, bool single_object = false);
 
 } // namespace kelvora::rest

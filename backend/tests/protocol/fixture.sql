@@ -35,6 +35,10 @@ grant select, insert, update, delete on public.p_notas to authenticated;
 grant usage on all sequences in schema public to anon, authenticated;
 
 create function public.p_soma(a int, b int default 10) returns int language sql immutable as $$ select a + b $$;
+-- Functions taking the whole body: a single unnamed JSON parameter, or a named one asked for by
+-- Prefer params=single-object.
+create function public.p_corpo(json) returns json language sql immutable as $$ select $1 $$;
+create function public.p_inteiro(dados jsonb) returns jsonb language sql immutable as $$ select dados $$;
 -- Overloads: told apart by their arguments' names, or not at all.
 create function public.p_dobro(x int) returns int language sql immutable as $$ select x * 2 $$;
 create function public.p_dobro(x text) returns text language sql immutable as $$ select x || x $$;

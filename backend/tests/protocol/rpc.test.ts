@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cliente, usuarioNovo } from './helpers';
+import { bruto, cliente, usuarioNovo } from './helpers';
 
 const anon = cliente();
 
@@ -38,6 +38,22 @@ describe('function results shaped as PostgREST shapes them', () => {
     expect([semRelacao.status, semRelacao.error?.code]).toEqual([400, 'PGRST200']);
     const get = await anon.rpc('p_soma', { a: 1, b: 2 }, { get: true });
     expect(get.data).toBe(3);
+  });
+
+  it('the whole body is the argument of a single unnamed JSON parameter, or of a named one with params=single-object', async () => {
+    const corpo = { a: 1, lista: ['x', null] };
+    const sem = await anon.rpc('p_corpo', corpo);
+    expect([sem.status, sem.data]).toEqual([200, corpo]);
+    const pedir = (prefer?: string) =>
+      bruto('/rest/v1/rpc/p_inteiro', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', ...(prefer ? { Prefer: prefer } : {}) },
+        body: JSON.stringify({ x: 1 }),
+      });
+    const pedido = await pedir('params=single-object');
+    expect([pedido.status, await pedido.json()]).toEqual([200, { x: 1 }]);
+    const semPedir = await pedir();
+    expect([semPedir.status, (await semPedir.json()).code]).toEqual([404, 'PGRST202']);
   });
 
   it('a single composite row comes back as an object', async () => {
