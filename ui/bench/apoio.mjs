@@ -152,7 +152,10 @@ export async function contextoComSessao(navegador, urlBackend, sessao, opcoes = 
   return contexto;
 }
 
-export const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+export function mediana(xs) {
+  const o = [...xs].sort((a, b) => a - b);
+  return o.length % 2 ? o[(o.length - 1) / 2] : (o[o.length / 2 - 1] + o[o.length / 2]) / 2;
+}
 export const cargaMedia = () => loadavg().map((x) => x.toFixed(2)).join(' ');
 
 /** One figure: median and extremes, in `unidade` (ms unless told). */

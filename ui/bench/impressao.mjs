@@ -1,39 +1,16 @@
 // Order printouts in Chromium: building the A4 receipt (print data, QR, document) and the time from
 // the print button's click to the print frame's document loaded, for a plain order and for one with
-// 30 services and 30 parts; prints one line per figure, the median of the runs.
-import { execFileSync } from 'node:child_process';
-import { randomUUID } from 'node:crypto';
-import { createClient } from '@supabase/supabase-js';
-import { chromium } from '@playwright/test';
+// 30 services and 30 parts; prints one line per figure, the median of the runs. On a database,
+// backend server and page build of its own, on ports free at run time.
+import { abrirNavegador, bancoNovo, cargaMedia, contextoComSessao, linha, novaLoja, sql, subirServidores } from './apoio.mjs';
 
-const URL_BACKEND = process.env.VITE_BACKEND_URL;
-const PAGINA = process.env.KELVORA_BENCH_PAGINA;
-const BANCO = process.env.KELVORA_BENCH_DB;
-const CHAVE = process.env.VITE_PUBLISHABLE_KEY ?? 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
+const BANCO = process.env.KELVORA_BENCH_IMPRESSAO_DB ?? 'kelvora_bench_impressao';
 const RODADAS = 20;
 
-function sql(texto, variaveis = {}) {
-  const args = ['-X', '-q', '-t', '-A', '-v', 'ON_ERROR_STOP=1', '-d', BANCO];
-  for (const [k, v] of Object.entries(variaveis)) args.push('-v', `${k}=${v}`);
-  return execFileSync('psql', args, {
-    input: texto,
-    encoding: 'utf8',
-    env: { ...process.env, PGHOST: process.env.PGHOST ?? `${process.cwd()}/.local/pg/run`, PGPORT: '54322', PGUSER: 'postgres' },
-  });
-}
-
-class SemWebSocket {
-  constructor() {
-    throw new Error('realtime is not used here');
-  }
-}
-
-const sufixo = randomUUID().slice(0, 8);
-const api = createClient(URL_BACKEND, CHAVE, { auth: { persistSession: false, autoRefreshToken: false }, realtime: { transport: SemWebSocket } });
-const { data: cadastro, error } = await api.auth.signUp({ email: `bench-imp-${sufixo}@teste.local`, password: `bench-${sufixo}-senha` });
-if (error) throw error;
-const loja = await api.rpc('criar_loja', { p_nome: `Bancada ${sufixo}`, p_slug: `bancada-imp-${sufixo}`, p_telefone: '11999990000' });
-if (loja.error) throw loja.error;
+bancoNovo(BANCO);
+const servidores = await subirServidores({ banco: BANCO });
+const PAGINA = servidores.pagina;
+const { api, sessao, tenant } = await novaLoja(servidores.urlBackend);
 
 async function novaOrdem() {
   const { data, error: e } = await api.rpc('criar_ordem', {
@@ -62,18 +39,17 @@ async function novaOrdem() {
 const simples = await novaOrdem();
 const longa = await novaOrdem();
 sql(
+  BANCO,
   `insert into pecas (tenant_id, nome, preco, custo) values (:'t', 'Parafuso', 2, 1);
    insert into ordem_servicos (tenant_id, ordem_id, descricao, preco)
      select :'t', :'o', 'serviço ' || g, 10 from generate_series(1, 30) g;
    insert into ordem_pecas (tenant_id, ordem_id, peca_id, quantidade, preco_unit, custo_unit)
      select :'t', :'o', (select id from pecas where tenant_id = :'t'), 1 + g % 3, 2, 1 from generate_series(1, 30) g;`,
-  { t: loja.data, o: longa },
+  { t: tenant, o: longa },
 );
 
-const navegador = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-const contexto = await navegador.newContext({ viewport: { width: 1440, height: 900 }, locale: 'pt-BR' });
-const chaveSessao = `sb-${new URL(URL_BACKEND).hostname.split('.')[0]}-auth-token`;
-await contexto.addInitScript(([k, v]) => localStorage.setItem(k, v), [chaveSessao, JSON.stringify(cadastro.session)]);
+const navegador = await abrirNavegador();
+const contexto = await contextoComSessao(navegador, servidores.urlBackend, sessao);
 const pagina = await contexto.newPage();
 
 async function medir(id) {
@@ -105,14 +81,7 @@ async function medir(id) {
   return { montagem, quadro };
 }
 
-const mediana = (xs) => {
-  const o = [...xs].sort((a, b) => a - b);
-  return o.length % 2 ? o[(o.length - 1) / 2] : (o[o.length / 2 - 1] + o[o.length / 2]) / 2;
-};
-const linha = (nome, xs) =>
-  console.log(`${nome}: median ${mediana(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`);
-
-console.log(`print runs per order: ${RODADAS}`);
+console.log(`print runs per order: ${RODADAS}; load average ${cargaMedia()}`);
 for (const [nome, id] of [
   ['plain order', simples],
   ['30 services + 30 parts', longa],
@@ -122,3 +91,5 @@ for (const [nome, id] of [
   linha(`click to print frame loaded, ${nome}`, quadro);
 }
 await navegador.close();
+servidores.encerrar();
+process.exit(0);
