@@ -1,46 +1,21 @@
 // Measures the orders screen with 2,000 orders (and memory against 50); prints one line per figure,
-// the median of the runs.
-import { execFileSync } from 'node:child_process';
-import { randomUUID } from 'node:crypto';
-import { createClient } from '@supabase/supabase-js';
-import { chromium } from '@playwright/test';
+// the median of the runs. On a database, backend server and page build of its own, on ports free
+// at run time.
+import { abrirNavegador, bancoNovo, cargaMedia, contextoComSessao, mediana, novaLoja, sql as sqlEm, subirServidores } from './apoio.mjs';
 
-const URL_BACKEND = process.env.VITE_BACKEND_URL;
-const PAGINA = process.env.KELVORA_BENCH_PAGINA;
-const BANCO = process.env.KELVORA_BENCH_DB;
-const CHAVE = process.env.VITE_PUBLISHABLE_KEY ?? 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
+const BANCO = process.env.KELVORA_BENCH_ORDENS_DB ?? 'kelvora_bench_ordens';
 const ORDENS = 2000;
 const POUCAS = 50;
 const RODADAS = 5;
+const sql = (texto, variaveis) => sqlEm(BANCO, texto, variaveis);
 
-function sql(texto, variaveis = {}) {
-  const args = ['-X', '-q', '-t', '-A', '-v', 'ON_ERROR_STOP=1', '-d', BANCO];
-  for (const [k, v] of Object.entries(variaveis)) args.push('-v', `${k}=${v}`);
-  return execFileSync('psql', args, {
-    input: texto,
-    encoding: 'utf8',
-    env: { ...process.env, PGHOST: process.env.PGHOST ?? `${process.cwd()}/.local/pg/run`, PGPORT: '54322', PGUSER: 'postgres' },
-  });
-}
-
-// Node 20 has no WebSocket and nothing here subscribes; the client only wants a constructor.
-class SemWebSocket {
-  constructor() {
-    throw new Error('realtime is not used here');
-  }
-}
+bancoNovo(BANCO);
+const servidores = await subirServidores({ banco: BANCO });
+const PAGINA = servidores.pagina;
 
 /** A store of its own with `n` orders spread over the board statuses, each with its own customer and device. */
 async function lojaCom(n) {
-  const sufixo = randomUUID().slice(0, 8);
-  const api = createClient(URL_BACKEND, CHAVE, {
-    auth: { persistSession: false, autoRefreshToken: false },
-    realtime: { transport: SemWebSocket },
-  });
-  const { data: cadastro, error } = await api.auth.signUp({ email: `bench-${sufixo}@teste.local`, password: `bench-${sufixo}-senha` });
-  if (error) throw error;
-  const loja = await api.rpc('criar_loja', { p_nome: `Bancada ${sufixo}`, p_slug: `bancada-${sufixo}`, p_telefone: '11999990000' });
-  if (loja.error) throw loja.error;
+  const { sessao, tenant } = await novaLoja(servidores.urlBackend);
   sql(
     `select set_config('bancada.tenant', :'t', false), set_config('bancada.n', :'n', false);
      do $$
@@ -65,18 +40,16 @@ async function lojaCom(n) {
        end loop;
      end
      $$;`,
-    { t: loja.data, n: String(n) },
+    { t: tenant, n: String(n) },
   );
-  return { sessao: cadastro.session, tenant: loja.data };
+  return { sessao, tenant };
 }
 
-const navegador = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-const chaveSessao = `sb-${new URL(URL_BACKEND).hostname.split('.')[0]}-auth-token`;
+const navegador = await abrirNavegador();
 
 /** A browser context signed in as the store's owner, with a DevTools session for its metrics. */
 async function abrir(loja) {
-  const contexto = await navegador.newContext({ viewport: { width: 1440, height: 900 }, locale: 'pt-BR' });
-  await contexto.addInitScript(([k, v]) => localStorage.setItem(k, v), [chaveSessao, JSON.stringify(loja.sessao)]);
+  const contexto = await contextoComSessao(navegador, servidores.urlBackend, loja.sessao);
   const pagina = await contexto.newPage();
   const cdp = await contexto.newCDPSession(pagina);
   await cdp.send('Performance.enable');
@@ -249,11 +222,8 @@ for (let rodada = 0; rodada < RODADAS; rodada++) {
   memPequena.push(await memoria(abaPequena));
 }
 await navegador.close();
+servidores.encerrar();
 
-const mediana = (xs) => {
-  const o = [...xs].sort((a, b) => a - b);
-  return o[Math.floor(o.length / 2)];
-};
 const ms = (x) => `${x.toFixed(1)} ms`;
 const linha = (nome, xs, fmt = ms) => {
   if (xs.length === 0) return console.log(`${nome}: none in any run`);
@@ -261,7 +231,7 @@ const linha = (nome, xs, fmt = ms) => {
 };
 const mib = (x) => `${(x / 1048576).toFixed(1)} MiB`;
 const nos = (x) => `${Math.round(x)} nodes`;
-console.log(`orders on the board: ${ORDENS}, runs: ${RODADAS}`);
+console.log(`orders on the board: ${ORDENS}, runs: ${RODADAS}, load average ${cargaMedia()}`);
 linha('data arrived -> list painted, opening the screen', r.lista);
 linha('quiet reload, nothing changed: main-thread task time (fingerprint asked, no rows read)', r.recargaTarefas);
 linha('quiet reload, nothing changed: data arrived -> compared with the list shown', r.recargaComparar);
@@ -281,3 +251,4 @@ console.log(
   `ratio ${ORDENS}/${POUCAS}: JS heap ${(mediana(memGrande.map((m) => m.heap)) / mediana(memPequena.map((m) => m.heap))).toFixed(2)} x, ` +
     `DOM nodes ${(mediana(memGrande.map((m) => m.nos)) / mediana(memPequena.map((m) => m.nos))).toFixed(2)} x`,
 );
+process.exit(0);
