@@ -152,6 +152,15 @@ export async function contextoComSessao(navegador, urlBackend, sessao, opcoes = 
   return contexto;
 }
 
+/** Waits, frame by frame, for `condicao` (a function body of `a`); answers the page's clock at the frame that showed it. */
+export async function quadroEm(pagina, condicao, arg) {
+  const pronto = await pagina.waitForFunction(([texto, a]) => (new Function('a', texto)(a) ? performance.now() : false), [condicao, arg], {
+    polling: 'raf',
+    timeout: 120_000,
+  });
+  return pronto.jsonValue();
+}
+
 export function mediana(xs) {
   const o = [...xs].sort((a, b) => a - b);
   return o.length % 2 ? o[(o.length - 1) / 2] : (o[o.length / 2 - 1] + o[o.length / 2]) / 2;

@@ -16,6 +16,7 @@ import {
   linha,
   novaLoja,
   pastaTemporaria,
+  quadroEm,
   sql,
   subirServidores,
 } from './apoio.mjs';
@@ -82,19 +83,7 @@ const pagina = await contexto.newPage();
 const cdp = await contexto.newCDPSession(pagina);
 await cdp.send('Performance.enable');
 
-/** Waits, frame by frame, for the condition; answers the page time of the frame that showed it. */
-async function quando(condicao, arg) {
-  await pagina.waitForFunction(
-    ([texto, a]) => {
-      if (!new Function('a', texto)(a)) return false;
-      window.__fim = performance.now();
-      return true;
-    },
-    [condicao, arg],
-    { polling: 'raf', timeout: 120_000 },
-  );
-  return pagina.evaluate(() => window.__fim);
-}
+const quando = (condicao, arg) => quadroEm(pagina, condicao, arg);
 const desdeOEvento = async (condicao, arg) => (await quando(condicao, arg)) - (await pagina.evaluate(() => window.__inicio));
 
 const SECOES_PINTADAS = `

@@ -3,7 +3,7 @@
 // to the cart line painted), "Finalizar" to the registered screen, and the day cash's "Este mês" (open
 // to list and cards painted, expanding one sale), read in Chromium; on a database, backend server and
 // page build of its own, on ports free at run time.
-import { abrirNavegador, bancoNovo, cargaMedia, contextoComSessao, linha, novaLoja, sql, subirServidores } from './apoio.mjs';
+import { abrirNavegador, bancoNovo, cargaMedia, contextoComSessao, linha, novaLoja, quadroEm, sql, subirServidores } from './apoio.mjs';
 
 const BANCO = process.env.KELVORA_BENCH_VENDAS_DB ?? 'kelvora_bench_vendas';
 const ITENS = 5000;
@@ -44,18 +44,7 @@ await contexto.addInitScript(() => {
 });
 
 /** Waits, frame by frame, for the condition; ms from the last key or click to the frame that showed it. */
-async function ate(condicao, arg) {
-  await pagina.waitForFunction(
-    ([texto, a]) => {
-      if (!new Function('a', texto)(a)) return false;
-      window.__fim = performance.now();
-      return true;
-    },
-    [condicao, arg],
-    { polling: 'raf', timeout: 60_000 },
-  );
-  return pagina.evaluate(() => window.__fim - window.__inicio);
-}
+const ate = async (condicao, arg) => (await quadroEm(pagina, condicao, arg)) - (await pagina.evaluate(() => window.__inicio));
 
 const r = { bipe: [], finalizar: [], mes: [], expandir: [] };
 for (let rodada = 0; rodada < RODADAS; rodada++) {
