@@ -31,6 +31,7 @@ test('inside the host: the save dialog, then salvar_arquivo with the file; a can
   const loja = await lojaComClientes('=1+1');
   await simularHost(page);
   await entrar(page, loja, '/configuracoes');
+  await page.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
 
   await responder(page, ['/casa/clientes.csv']);
   await baixar(page, 'Clientes').click();
@@ -80,6 +81,7 @@ test('in a browser every file downloads, Python reads each, and the customers fi
   const loja = await lojaComClientes('vip, paga em dia');
   await criarOrdem(loja, { nome: 'Carla Dias', marca: 'Apple', modelo: 'iPhone 11', orcamento: 150 });
   await entrar(page, loja, '/configuracoes');
+  await page.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
   const pasta = mkdtempSync(join(tmpdir(), 'kelvora-export-'));
   const baixados: Promise<string>[] = [];
   page.on('download', (d: Download) => {
@@ -109,6 +111,7 @@ test('in a browser every file downloads, Python reads each, and the customers fi
   const outra = await novaLoja();
   const pagina = await browser.newPage();
   await entrar(pagina, outra, '/configuracoes');
+  await pagina.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
   await pagina.getByLabel('Arquivo CSV de clientes').setInputFiles(join(pasta, nomes[0]!));
   await pagina.getByRole('button', { name: 'Importar 3 clientes' }).click();
   await expect(pagina.getByText('3 clientes importados.')).toBeVisible();

@@ -21,6 +21,7 @@ function contarLotes(page: Page): number[] {
 test('450 ready rows go in batches of 200, 200 and 50; the panel empties and the same file can be chosen again', async ({ page }) => {
   const loja = await novaLoja();
   await entrar(page, loja, '/configuracoes');
+  await page.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
   await expect(page.getByRole('tab', { name: 'Backup e importação' })).toHaveAttribute('aria-selected', 'true');
   const lotes = contarLotes(page);
   const csv = { name: 'clientes.csv', mimeType: 'text/csv', buffer: Buffer.from(planilha(450)) };
@@ -47,6 +48,7 @@ test('preview: a Windows-1252 file, tidied names, skipped rows with their reason
   const loja = await novaLoja();
   await loja.api.from('clientes').insert({ tenant_id: loja.tenantId, nome: 'Já Existe', telefone: '11922223333' });
   await entrar(page, loja, '/configuracoes');
+  await page.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
 
   const texto = [
     'Nome completo;Telefone;CPF;Observação',
@@ -91,6 +93,7 @@ test('preview: a Windows-1252 file, tidied names, skipped rows with their reason
 test('a file without a phone column says what it found and sends nothing', async ({ page }) => {
   const loja = await novaLoja();
   await entrar(page, loja, '/configuracoes');
+  await page.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
   const lotes = contarLotes(page);
   await arquivo(page).setInputFiles({ name: 'contatos.csv', mimeType: 'text/csv', buffer: Buffer.from('Nome,E-mail\nAna,a@b.com') });
   await expect(page.getByRole('alert')).toHaveText('A planilha precisa de uma coluna de nome e uma de telefone. Encontrei: nome, e-mail.');
@@ -102,6 +105,7 @@ test('a file without a phone column says what it found and sends nothing', async
 test('a batch refused by the store stops the import; checked again, "Importar" sends the rest', async ({ page }) => {
   const loja = await novaLoja();
   await entrar(page, loja, '/configuracoes');
+  await page.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
   await arquivo(page).setInputFiles({ name: 'clientes.csv', mimeType: 'text/csv', buffer: Buffer.from(planilha(250)) });
   await expect(page.getByRole('button', { name: 'Importar 250 clientes' })).toBeVisible();
   // Someone else takes row 230's phone after the preview was made.
