@@ -20,7 +20,7 @@ const PainelTela = lazy(() => gestao().then((m) => ({ default: m.PainelTela })))
 const ConfiguracoesTela = lazy(() => gestao().then((m) => ({ default: m.ConfiguracoesTela })));
 const FinanceiroTela = lazy(() => gestao().then((m) => ({ default: m.FinanceiroTela })));
 
-/** The screens of the main layout; each feature puts its own in place of the title-only stand-in. */
+/** The screens of the main layout, each from its feature. */
 export const TELAS: TelasPrincipais = {
   painel: <PainelTela />,
   ordens: <OrdensTela />,
