@@ -1,5 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { lerOrdem, novaLoja, sql } from '../../e2e/loja';
+import { imprimirPdf } from '../../e2e/pdf';
 import { abrir, criarItem, ordemParada, vender } from './dados';
 
 /** Moves a row's moment to a wall-clock time in São Paulo. */
@@ -59,6 +60,29 @@ test('summary: delivered order and sales of the period, cancelled left out, a la
   await page.getByLabel('Data final').fill('2025-03-12');
   await expect(page.getByRole('alert')).toHaveCount(0);
   await expect(figura(page, 'Período em números', 'Entrou no período')).toHaveText('R$ 25,00');
+});
+
+test('the "Fechamento" report printed by Chromium: one A4 page with the period line and a hostile product name literal', async ({ page }) => {
+  const loja = await novaLoja();
+  const nome = 'Capa "Luxo" <A&B>';
+  const capa = await criarItem(loja, { nome, estoque: 10 });
+  datar('vendas', 'criado_em', (await vender(loja, capa, 45)).id, '2025-02-10 15:00');
+  await page.clock.setFixedTime(new Date('2025-03-15T12:00:00-03:00'));
+
+  await abrir(page, loja, '/financeiro', 'Financeiro');
+  await page.getByRole('button', { name: 'Mês passado' }).click();
+  await expect(figura(page, 'Balcão', 'Faturamento')).toHaveText('R$ 45,00');
+  await page.getByRole('button', { name: 'Fechamento' }).click();
+  const quadro = page.locator('iframe[srcdoc]').last();
+  await expect(page.frameLocator('iframe[srcdoc]').last().locator('body')).toContainText(nome);
+  const html = await quadro.evaluate((q: HTMLIFrameElement) => `<!DOCTYPE html>${q.contentDocument!.documentElement.outerHTML}`);
+
+  const pdf = await imprimirPdf(page, html);
+  expect(pdf).toMatchObject({ paginas: 1, largura: expect.closeTo(595.3, 0), altura: expect.closeTo(841.9, 0) });
+  const texto = pdf.texto.replace(/[ \t]+/g, ' ');
+  expect(texto).toContain('Mês passado');
+  expect(texto).toContain('01/02/2025 a 28/02/2025');
+  expect(texto).toContain(nome);
 });
 
 test('receivables: oldest first with their age; "Recebi" writes the chosen method, or none', async ({ page }) => {

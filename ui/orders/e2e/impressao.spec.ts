@@ -1,9 +1,7 @@
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { criarOrdem, entrar, lerOrdem, novaLoja, sql } from '../../e2e/loja';
+import { imprimirPdf } from '../../e2e/pdf';
 
 const quadros = (page: Page) => page.locator('iframe[srcdoc]');
 
@@ -22,33 +20,6 @@ async function documentoDoQuadro(page: Page, n: number): Promise<string> {
     )
     .toBe(true);
   return quadro.evaluate((q: HTMLIFrameElement) => `<!DOCTYPE html>${q.contentDocument!.documentElement.outerHTML}`);
-}
-
-interface Pdf {
-  caminho: string;
-  paginas: number;
-  largura: number;
-  altura: number;
-  texto: string;
-}
-
-/** Chromium prints the document on its own page size; poppler reads the result back. */
-async function imprimirPdf(page: Page, html: string): Promise<Pdf> {
-  const outra = await page.context().newPage();
-  await outra.setContent(html);
-  const pdf = await outra.pdf({ preferCSSPageSize: true, printBackground: true });
-  await outra.close();
-  const caminho = join(mkdtempSync(join(tmpdir(), 'kelvora-impressao-')), 'doc.pdf');
-  writeFileSync(caminho, pdf);
-  const info = execFileSync('pdfinfo', [caminho], { encoding: 'utf8' });
-  const [, largura, altura] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info)!;
-  return {
-    caminho,
-    paginas: Number(/Pages:\s+(\d+)/.exec(info)![1]),
-    largura: Number(largura),
-    altura: Number(altura),
-    texto: execFileSync('pdftotext', ['-layout', caminho, '-'], { encoding: 'utf8' }),
-  };
 }
 
 function ordemNoTexto(texto: string, partes: string[]): number[] {
