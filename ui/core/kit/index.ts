@@ -5,3 +5,4 @@ export { CampoBusca } from './CampoBusca';
 export { CampoMarcar, type PropsCampoMarcar } from './CampoMarcar';
 export { CampoTexto, type PropsCampoTexto } from './CampoTexto';
 export { Dialogo, type PropsDialogo } from './Dialogo';
+export { FormasPagamento } from './FormasPagamento';

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { formatarMoeda, lerMoeda, mascaraMoeda, moedaParaCampo, paraNumero } from '../../core/formatacao';
-import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../../core/vocabulario';
-import { Botao, Campo, CampoMarcar, Dialogo } from '../kit';
+import type { FormaPagamento } from '../../core/vocabulario';
+import { Botao, Campo, CampoMarcar, Dialogo, FormasPagamento } from '../kit';
 import type { ResultadoEntrega, ResumoEntrega } from '../tipos';
 
 interface Props {
@@ -41,26 +41,7 @@ export function DialogoEntrega({ ordem, onFechar, onConfirmar }: Props) {
       }
     >
       <div className="flex flex-col gap-4">
-        <fieldset>
-          <legend className="mb-1.5 text-sm font-medium text-texto">Forma de pagamento</legend>
-          <div className="grid grid-cols-2 gap-2">
-            {FORMAS_PAGAMENTO.map((f) => (
-              <button
-                key={f}
-                type="button"
-                aria-pressed={forma === f}
-                onClick={() => setForma(f)}
-                className={`h-9 rounded-md border text-sm ${
-                  forma === f
-                    ? 'border-acento bg-acento-fraco font-medium text-acento-forte'
-                    : 'border-borda-forte bg-superficie text-texto hover:bg-superficie-hover'
-                }`}
-              >
-                {ROTULO_FORMA_PAGAMENTO[f]}
-              </button>
-            ))}
-          </div>
-        </fieldset>
+        <FormasPagamento forma={forma} onEscolher={setForma} />
         <Campo
           rotulo="Desconto"
           prefixo="R$"

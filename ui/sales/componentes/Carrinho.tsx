@@ -2,7 +2,7 @@ import { formatarMoeda, mascaraMoeda } from '../../core/formatacao';
 import type { FormaPagamento } from '../../core/vocabulario';
 import type { LinhaCarrinho, Totais } from '../regras/carrinho';
 import { Botao, Campo, CampoMarcar } from '../kit';
-import { FormasPagamento } from './FormasPagamento';
+import { FormasPagamento } from '../../core/kit';
 import { LinhaDoCarrinho } from './LinhaDoCarrinho';
 
 interface Props {

@@ -1,10 +1,11 @@
-import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../../core/vocabulario';
+import { FORMAS_PAGAMENTO, ROTULO_FORMA_PAGAMENTO, type FormaPagamento } from '../vocabulario';
 
 interface Props {
   forma: FormaPagamento;
   onEscolher: (forma: FormaPagamento) => void;
 }
 
+/** The four payment methods as toggle buttons, one pressed (counter sale, order delivery). */
 export function FormasPagamento({ forma, onEscolher }: Props) {
   return (
     <fieldset>
