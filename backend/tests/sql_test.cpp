@@ -260,7 +260,8 @@ TEST(WriteSql, InsertUpdateDelete) {
     auto& t = *c.table("public", "clientes");
     auto plan = plan_read(c, t, query({{"select", "id"}}));
     InsertBatch batch;
-    batch.groups = {{{"nome", "telefone"}, R"([{"nome":"a"}])"}};
+    batch.columns = {"nome", "telefone"};
+    batch.payload = R"([{"nome":"a"}])";
     auto ins = insert_sql(plan, batch, {false, Shape::Array});
     EXPECT_EQ(ins.text, "WITH _src AS (INSERT INTO \"public\".\"clientes\" (\"nome\", \"telefone\") SELECT "
                         "\"nome\", \"telefone\" FROM "
@@ -280,12 +281,19 @@ TEST(WriteSql, InsertUpdateDelete) {
         << up.text;
     EXPECT_NE(up.text.find(", count(*), (SELECT count(*) FROM _i0 WHERE _novo) FROM"), std::string::npos)
         << up.text;
-    batch.groups.push_back({{}, "[{}]"});
+    // missing=default: one INSERT, row by row in the body's order, a lacking key taking the default.
     batch.on_conflict.reset();
     batch.resolution = InsertBatch::Resolution::Error;
-    auto two = insert_sql(plan, batch, {false, Shape::Array});
-    EXPECT_NE(two.text.find("_src AS (SELECT * FROM _i0 UNION ALL SELECT * FROM _i1)"), std::string::npos)
-        << two.text;
+    batch.fill = {{"telefone", "'-'::text"}};
+    auto fill = insert_sql(plan, batch, {false, Shape::Array});
+    EXPECT_NE(fill.text.find(
+                  "INSERT INTO \"public\".\"clientes\" (\"nome\", \"telefone\") SELECT _r.\"nome\", "
+                  "CASE WHEN _e.v -> $2 IS NULL THEN ('-'::text)::text ELSE _r.\"telefone\" END FROM "
+                  "json_array_elements($1::json) WITH ORDINALITY _e(v, n) CROSS JOIN LATERAL "
+                  "json_populate_record(NULL::\"public\".\"clientes\", _e.v) _r ORDER BY _e.n RETURNING 1"),
+              std::string::npos)
+        << fill.text;
+    EXPECT_EQ(fill.params, (db::Params{R"([{"nome":"a"}])", "telefone"}));
 
     auto filtered = plan_read(c, t, query({{"id", "eq.5"}}));
     auto upd = update_sql(filtered, {"nome"}, R"({"nome":"b"})", {true, Shape::Array});
@@ -296,6 +304,10 @@ TEST(WriteSql, InsertUpdateDelete) {
         std::string::npos)
         << upd.text;
     EXPECT_EQ(upd.params, (db::Params{R"({"nome":"b"})", "5"}));
+    auto to_default = update_sql(filtered, {"nome"}, R"({"nome":"b"})", {false, Shape::Array}, {"telefone"});
+    EXPECT_NE(to_default.text.find("SET \"nome\" = _p.\"nome\", \"telefone\" = DEFAULT FROM"),
+              std::string::npos)
+        << to_default.text;
     auto del = delete_sql(filtered, {false, Shape::Array});
     EXPECT_NE(del.text.find("DELETE FROM \"public\".\"clientes\" AS t0 WHERE t0.\"id\" = $1 RETURNING 1"),
               std::string::npos)

@@ -2,6 +2,7 @@
 #include "schema_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace kelvora;
 using namespace kelvora::rest;
@@ -26,28 +27,39 @@ template <class T> std::string code_of(const Planned<T>& p) {
 
 } // namespace
 
-TEST(InsertPlan, ColumnsGroupsAndRefusals) {
-    const Table& ordens = *cache().table("public", "ordens");
+TEST(InsertPlan, ColumnsDefaultsAndRefusals) {
+    Table ordens = *cache().table("public", "ordens");
+    for (auto& c : ordens.columns)
+        if (c.name == "status") c.default_expr = "'aberta'::text";
     struct Case {
         std::string body;
         Params params;
         bool missing_default;
         std::string error;
-        std::vector<std::vector<std::string>> groups; // columns of each group
+        std::vector<std::string> columns;
+        std::map<std::string, std::string> fill; // what a row lacking the key takes
     };
     Case cases[] = {
-        {R"({"status":"aberta","total":1})", {}, false, "", {{"status", "total"}}},
-        {R"([{"status":"a"},{"total":2}])", {}, false, "", {{"status", "total"}}},
-        {R"([{"status":"a"},{"total":2},{"status":"b"}])", {}, true, "", {{"status"}, {"total"}}},
-        {R"([{"status":"a","total":1}])", {{"columns", "status"}}, false, "", {{"status"}}},
-        {R"({"nao_existe":1})", {}, false, "PGRST204", {}},
-        {R"({"status":"a"})", {{"columns", "status,nao_existe"}}, false, "PGRST204", {}},
-        {R"({"status":"a"})", {{"on_conflict", "nao_existe"}}, false, "PGRST204", {}},
-        {R"({"status":"a"})", {{"select", "nao_existe"}}, false, "42703", {}},
-        {"nao é json", {}, false, "PGRST102", {}},
-        {"42", {}, false, "PGRST102", {}},
-        {"[1,2]", {}, false, "PGRST102", {}},
-        {std::string("{\"status\":\"a\"}\0{\"x", 18), {}, false, "PGRST102", {}}, // nothing after a NUL
+        {R"({"status":"aberta","total":1})", {}, false, "", {"status", "total"}, {}},
+        {R"([{"status":"a"},{"total":2}])", {}, false, "", {"status", "total"}, {}},
+        {R"([{"status":"a"},{"total":2},{"status":"b"}])",
+         {},
+         true,
+         "",
+         {"status", "total"},
+         {{"status", "'aberta'::text"}, {"total", "NULL"}}},
+        // Every row has the key, or none has it: nothing to fill.
+        {R"([{"status":"a"},{"status":null}])", {{"columns", "status,total"}}, true, "", {"status"}, {}},
+        {R"([{},{}])", {}, true, "", {}, {}},
+        {R"([{"status":"a","total":1}])", {{"columns", "status"}}, false, "", {"status"}, {}},
+        {R"({"nao_existe":1})", {}, false, "PGRST204", {}, {}},
+        {R"({"status":"a"})", {{"columns", "status,nao_existe"}}, false, "PGRST204", {}, {}},
+        {R"({"status":"a"})", {{"on_conflict", "nao_existe"}}, false, "PGRST204", {}, {}},
+        {R"({"status":"a"})", {{"select", "nao_existe"}}, false, "42703", {}, {}},
+        {"nao é json", {}, false, "PGRST102", {}, {}},
+        {"42", {}, false, "PGRST102", {}, {}},
+        {"[1,2]", {}, false, "PGRST102", {}, {}},
+        {std::string("{\"status\":\"a\"}\0{\"x", 18), {}, false, "PGRST102", {}, {}}, // nothing after a NUL
     };
     for (auto& c : cases) {
         Preferences pref;
@@ -56,9 +68,8 @@ TEST(InsertPlan, ColumnsGroupsAndRefusals) {
         EXPECT_EQ(code_of(p), c.error) << c.body;
         if (!c.error.empty()) continue;
         auto& plan = std::get<InsertPlan>(p);
-        ASSERT_EQ(plan.batch.groups.size(), c.groups.size()) << c.body;
-        for (size_t i = 0; i < c.groups.size(); ++i)
-            EXPECT_EQ(plan.batch.groups[i].columns, c.groups[i]) << c.body;
+        EXPECT_EQ(plan.batch.columns, c.columns) << c.body;
+        EXPECT_EQ(plan.batch.fill, c.fill) << c.body;
     }
 }
 
@@ -71,7 +82,7 @@ TEST(InsertPlan, KeepsTheBodyAsSentAndTheConflictMode) {
     auto p = plan_insert(cache(), ordens, query({{"on_conflict", "id"}}), pref, body);
     ASSERT_EQ(code_of(p), "");
     auto& plan = std::get<InsertPlan>(p);
-    EXPECT_EQ(plan.batch.groups[0].payload, "[" + body + "]");
+    EXPECT_EQ(plan.batch.payload, "[" + body + "]");
     EXPECT_EQ(plan.batch.resolution, InsertBatch::Resolution::Merge);
     EXPECT_EQ(*plan.batch.on_conflict, std::vector<std::string>{"id"});
 }
@@ -85,6 +96,18 @@ TEST(UpdatePlan, ColumnsFromTheBody) {
     EXPECT_TRUE(std::get<UpdatePlan>(plan_update(cache(), ordens, query({}), "{}")).columns.empty());
     EXPECT_EQ(code_of(plan_update(cache(), ordens, query({}), R"({"x":1})")), "PGRST204");
     EXPECT_EQ(code_of(plan_update(cache(), ordens, query({}), "[]")), "PGRST102");
+    // With columns, only they are written: a key outside them is ignored, one missing is NULL or DEFAULT.
+    auto listed = query({{"columns", "status,total"}});
+    std::string body = R"({"status":"pronto","cliente_id":"x"})";
+    for (bool missing_default : {false, true}) {
+        auto p = plan_update(cache(), ordens, listed, body, missing_default);
+        ASSERT_EQ(code_of(p), "");
+        auto& plan = std::get<UpdatePlan>(p);
+        using V = std::vector<std::string>;
+        EXPECT_EQ(plan.columns, (missing_default ? V{"status"} : V{"status", "total"}));
+        EXPECT_EQ(plan.defaults, (missing_default ? V{"total"} : V{}));
+    }
+    EXPECT_EQ(code_of(plan_update(cache(), ordens, query({{"columns", "nao_existe"}}), "{}")), "PGRST204");
 }
 
 TEST(RpcPlan, ArgumentsFiltersAndRefusals) {

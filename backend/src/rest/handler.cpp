@@ -197,14 +197,15 @@ Response insert(api::Context& ctx, const api::Caller& caller, const Request& req
 
 Response update(api::Context& ctx, const api::Caller& caller, const Request& req, const SchemaCache& cache,
                 const Table& t, const Query& q, bool singular, const Preferences& pref) {
-    auto plan = planned(plan_update(cache, t, q, req.body));
-    if (plan.columns.empty()) {
+    auto plan = planned(plan_update(cache, t, q, req.body, pref.missing_default));
+    if (plan.columns.empty() && plan.defaults.empty()) {
         Outcome none{pref.ret == Preferences::Return::Representation ? "[]" : "", 0, std::nullopt};
         return write_response(Write::Update, 200, none, singular, pref);
     }
-    auto o = run(ctx, caller, req, false,
-                 update_sql(plan.returning, plan.columns, plan.payload, write_options(singular, pref)),
-                 singular, pref, true);
+    auto o = run(
+        ctx, caller, req, false,
+        update_sql(plan.returning, plan.columns, plan.payload, write_options(singular, pref), plan.defaults),
+        singular, pref, true);
     return write_response(Write::Update, 200, o, singular, pref);
 }
 

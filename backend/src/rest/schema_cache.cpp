@@ -12,8 +12,14 @@ namespace {
 constexpr const char* kTablesSql = R"SQL(
 select json_build_object(
   'schema', n.nspname, 'name', c.relname, 'stored', c.relkind in ('r', 'p'),
-  'columns', coalesce((select json_agg(json_build_object('name', a.attname, 'type', format_type(a.atttypid, a.atttypmod)) order by a.attnum)
-                       from pg_attribute a where a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped), '[]'),
+  'columns', coalesce((select json_agg(json_build_object('name', a.attname, 'type', format_type(a.atttypid, a.atttypmod),
+                         'default', case when a.attidentity <> '' then format('nextval(%L::regclass)', pg_get_serial_sequence(format('%I.%I', n.nspname, c.relname), a.attname))
+                                         when a.attgenerated <> '' then null
+                                         else coalesce(pg_get_expr(ad.adbin, ad.adrelid), pg_get_expr(ty.typdefaultbin, 0)) end)
+                         order by a.attnum)
+                       from pg_attribute a join pg_type ty on ty.oid = a.atttypid
+                       left join pg_attrdef ad on ad.adrelid = a.attrelid and ad.adnum = a.attnum
+                       where a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped), '[]'),
   'pk', coalesce((select json_agg(a.attname order by array_position(i.indkey::int2[], a.attnum))
                   from pg_index i join pg_attribute a on a.attrelid = i.indrelid and a.attnum = any(i.indkey)
                   where i.indrelid = c.oid and i.indisprimary), '[]'),
@@ -98,7 +104,9 @@ std::vector<Column> columns(const nlohmann::json& j) {
     std::vector<Column> out;
     if (j.is_array())
         for (auto& c : j)
-            out.push_back({c["name"].get<std::string>(), c["type"].get<std::string>()});
+            out.push_back(
+                {c["name"].get<std::string>(), c["type"].get<std::string>(),
+                 c.contains("default") && c["default"].is_string() ? c["default"].get<std::string>() : ""});
     return out;
 }
 

@@ -14,6 +14,9 @@ namespace kelvora::rest {
 struct Column {
     std::string name;
     std::string type; // format_type() text, safe to paste into SQL
+    // What an INSERT that leaves the column out writes: its default (or its domain's, or the identity's
+    // next value) as SQL text from the catalogue; empty when none.
+    std::string default_expr = {};
 };
 
 struct Table {

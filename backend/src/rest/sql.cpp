@@ -371,11 +371,8 @@ Sql insert_sql(const ReadPlan& ret, const InsertBatch& batch, const WriteOptions
     std::string conflict;
     if (batch.on_conflict || batch.resolution != InsertBatch::Resolution::Error) {
         std::vector<std::string> keys = batch.on_conflict ? *batch.on_conflict : t.primary_key;
-        std::set<std::string> all;
-        for (auto& g : batch.groups)
-            all.insert(g.columns.begin(), g.columns.end());
         std::string sets;
-        for (auto& c : all)
+        for (auto& c : batch.columns)
             sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = EXCLUDED." + quote_ident(c);
         if (batch.resolution == InsertBatch::Resolution::Ignore ||
             (batch.resolution == InsertBatch::Resolution::Merge && sets.empty()))
@@ -390,33 +387,40 @@ Sql insert_sql(const ReadPlan& ret, const InsertBatch& batch, const WriteOptions
     std::string returning = count_inserted        ? " RETURNING _t AS _row, _t.xmax = 0 AS _novo"
                             : opts.representation ? " RETURNING " + target + ".*"
                                                   : " RETURNING 1";
-    std::vector<std::string> inserts;
-    for (auto& g : batch.groups) {
-        std::string payload = b.bind(g.payload);
-        if (g.columns.empty()) {
-            // Rows with no keys at all: every column takes its default.
-            inserts.push_back(into + " SELECT FROM json_array_elements(" + payload + "::json)" + conflict +
-                              returning);
-        } else {
-            std::string cols = column_list(g.columns);
-            inserts.push_back(into + " (" + cols + ") SELECT " + cols +
-                              " FROM json_populate_recordset(NULL::" + target + ", " + payload + "::json)" +
-                              conflict + returning);
-        }
-    }
-    std::string prefix, cte, inserted = "NULL";
-    if (inserts.size() == 1 && !count_inserted) {
-        cte = inserts[0];
+    std::string payload = b.bind(batch.payload) + "::json";
+    std::string insert;
+    if (batch.columns.empty()) {
+        // Rows with no keys at all: every column takes its default.
+        insert = into + " SELECT FROM json_array_elements(" + payload + ")";
+    } else if (batch.fill.empty()) {
+        std::string cols = column_list(batch.columns);
+        insert = into + " (" + cols + ") SELECT " + cols + " FROM json_populate_recordset(NULL::" + target +
+                 ", " + payload + ")";
     } else {
-        if (count_inserted) inserted.clear();
-        for (size_t i = 0; i < inserts.size(); ++i) {
-            std::string name = "_i" + std::to_string(i);
-            prefix += name + " AS (" + inserts[i] + "), ";
-            cte += (i ? " UNION ALL " : "") +
-                   std::string(count_inserted ? "SELECT (_row).* FROM " : "SELECT * FROM ") + name;
-            if (count_inserted)
-                inserted += (i ? " + " : "") + std::string("(SELECT count(*) FROM ") + name + " WHERE _novo)";
+        // Row by row, in the body's order (defaults such as identities are drawn in that order): a key
+        // the row lacks takes the column's default, one it has (even null) its value.
+        std::string values;
+        for (auto& c : batch.columns) {
+            auto f = batch.fill.find(c);
+            std::string value = "_r." + quote_ident(c);
+            if (f != batch.fill.end()) {
+                auto* col = t.column(c);
+                value = "CASE WHEN _e.v -> " + b.bind(c) + " IS NULL THEN (" + f->second +
+                        ")::" + (col ? col->type : "text") + " ELSE " + value + " END";
+            }
+            values += (values.empty() ? "" : ", ") + value;
         }
+        insert = into + " (" + column_list(batch.columns) + ") SELECT " + values +
+                 " FROM json_array_elements(" + payload +
+                 ") WITH ORDINALITY _e(v, n) CROSS JOIN LATERAL json_populate_record(NULL::" + target +
+                 ", _e.v) _r ORDER BY _e.n";
+    }
+    insert += conflict + returning;
+    std::string prefix, cte = insert, inserted = "NULL";
+    if (count_inserted) {
+        prefix = "_i0 AS (" + insert + "), ";
+        cte = "SELECT (_row).* FROM _i0";
+        inserted = "(SELECT count(*) FROM _i0 WHERE _novo)";
     }
     Sql sql = finish_write(b, cte, ret, opts, prefix, inserted);
     sql.params = std::move(params);
@@ -424,7 +428,7 @@ Sql insert_sql(const ReadPlan& ret, const InsertBatch& batch, const WriteOptions
 }
 
 Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, const std::string& payload,
-               const WriteOptions& opts) {
+               const WriteOptions& opts, const std::vector<std::string>& defaults) {
     db::Params params;
     Builder b{params};
     auto& t = *ret.table;
@@ -433,6 +437,8 @@ Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, con
     std::string sets;
     for (auto& c : columns)
         sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = _p." + quote_ident(c);
+    for (auto& c : defaults)
+        sets += (sets.empty() ? "" : ", ") + quote_ident(c) + " = DEFAULT";
     std::vector<std::string> conds = b.conditions(ret, "t0");
     std::string cte = "UPDATE " + target + " AS t0 SET " + sets +
                       " FROM (SELECT * FROM json_populate_record(NULL::" + target + ", " + p + "::json)) _p" +

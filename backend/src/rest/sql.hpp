@@ -2,6 +2,7 @@
 #include "db/pool.hpp"
 #include "rest/plan.hpp"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,22 +27,21 @@ struct WriteOptions {
     Shape shape = Shape::Array;
 };
 
-struct InsertGroup {
-    std::vector<std::string> columns; // written in every row of the group (absent keys: NULL)
-    std::string payload;              // JSON array of objects
-};
-
 struct InsertBatch {
-    std::vector<InsertGroup> groups; // one INSERT each, in one statement
+    std::vector<std::string> columns; // written in every row (absent keys: NULL, or `fill`)
+    std::string payload;              // JSON array of objects
+    // Prefer missing=default: a row lacking one of these keys takes this SQL expression instead.
+    std::map<std::string, std::string> fill;
     std::optional<std::vector<std::string>> on_conflict;
     enum class Resolution { Error, Merge, Ignore } resolution = Resolution::Error;
 };
 
 // The answer's third column is, for an upsert into a table, how many rows it inserted (else NULL).
 Sql insert_sql(const ReadPlan& ret, const InsertBatch& batch, const WriteOptions& opts);
-// `columns` are the payload keys; `payload` a JSON object.
+// `columns` take their value from `payload` (a JSON object; a key it lacks is NULL), `defaults` are
+// set to their DEFAULT.
 Sql update_sql(const ReadPlan& ret, const std::vector<std::string>& columns, const std::string& payload,
-               const WriteOptions& opts);
+               const WriteOptions& opts, const std::vector<std::string>& defaults = {});
 Sql delete_sql(const ReadPlan& ret, const WriteOptions& opts);
 
 // `args` JSON object of the named arguments; `result` plans select/filters/order on row results.

@@ -62,22 +62,24 @@ Planned<InsertPlan> plan_insert(const SchemaCache& cache, const Table& t, const 
         if (auto e = unknown_column(t, c)) return *e;
     InsertPlan plan;
     if (pref.missing_default) {
-        // A key a row lacks takes the column default: rows are grouped by the keys they have.
-        std::vector<std::pair<std::vector<std::string>, json>> groups;
-        for (auto& row : *body) {
-            std::vector<std::string> keys;
-            for (auto& c : columns)
-                if (row.contains(c)) keys.push_back(c);
-            auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == keys; });
-            if (it == groups.end()) it = groups.insert(groups.end(), {keys, json::array()});
-            it->second.push_back(row);
+        // A key a row lacks takes the column default; a column no row has is left to its default.
+        std::vector<std::string> present;
+        for (auto& c : columns) {
+            size_t having = 0;
+            for (auto& row : *body)
+                having += row.contains(c);
+            if (!having) continue;
+            present.push_back(c);
+            if (having < body->size()) {
+                auto& d = t.column(c)->default_expr;
+                plan.batch.fill[c] = d.empty() ? "NULL" : d;
+            }
         }
-        for (auto& [keys, rows] : groups)
-            plan.batch.groups.push_back({keys, rows.dump(-1, ' ', false, json::error_handler_t::replace)});
-    } else {
-        // The body as sent: re-serialising could only lose digits of large numbers.
-        plan.batch.groups.push_back({columns, one_row ? "[" + text + "]" : text});
+        columns = std::move(present);
     }
+    plan.batch.columns = std::move(columns);
+    // The body as sent: re-serialising could only lose digits of large numbers.
+    plan.batch.payload = one_row ? "[" + text + "]" : text;
     plan.batch.on_conflict = q.on_conflict;
     if (plan.batch.on_conflict)
         for (auto& c : *plan.batch.on_conflict)
@@ -93,13 +95,21 @@ Planned<InsertPlan> plan_insert(const SchemaCache& cache, const Table& t, const 
 }
 
 Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& t, const Query& q,
-                                const std::string& text) {
+                                const std::string& text, bool missing_default) {
     auto body = parse(text);
     if (!body || !body->is_object()) return invalid_json();
     UpdatePlan plan;
-    for (auto& [k, v] : body->items()) {
-        if (auto e = unknown_column(t, k)) return *e;
-        plan.columns.push_back(k);
+    if (q.columns) {
+        // Only the listed keys are written; one the body lacks is NULL, or its default with missing=default.
+        for (auto& c : *q.columns) {
+            if (auto e = unknown_column(t, c)) return *e;
+            (body->contains(c) || !missing_default ? plan.columns : plan.defaults).push_back(c);
+        }
+    } else {
+        for (auto& [k, v] : body->items()) {
+            if (auto e = unknown_column(t, k)) return *e;
+            plan.columns.push_back(k);
+        }
     }
     plan.payload = text;
     auto returning = caught([&] { return plan_read(cache, t, q); });

@@ -27,8 +27,9 @@ struct InsertPlan {
 
 struct UpdatePlan {
     ReadPlan returning;
-    std::vector<std::string> columns; // empty: nothing to write
-    std::string payload;              // JSON object
+    std::vector<std::string> columns;  // from the payload; with `defaults` empty: nothing to write
+    std::vector<std::string> defaults; // set to their DEFAULT
+    std::string payload;               // JSON object
 };
 
 struct RpcPlan {
@@ -42,12 +43,12 @@ struct RpcPlan {
 };
 
 // `body` is the request body as sent (already bounded in depth). Objects and arrays of objects;
-// with Prefer missing=default, rows are grouped by the keys they carry so that absent keys take
-// the column default.
+// with Prefer missing=default, a key a row lacks takes the column default (`columns` given, the
+// same holds for an update).
 Planned<InsertPlan> plan_insert(const SchemaCache& cache, const Table& table, const Query& query,
                                 const Preferences& pref, const std::string& body);
 Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& table, const Query& query,
-                                const std::string& body);
+                                const std::string& body, bool missing_default = false);
 // GET: query keys naming a parameter are arguments, the rest filter the result. POST: the body
 // holds the arguments, or is itself the one argument of a function taking a single unnamed JSON
 // parameter, or of one taking a single JSON parameter when `single_object` (Prefer

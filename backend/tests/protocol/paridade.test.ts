@@ -134,15 +134,36 @@ describe('functions of a row', () => {
 });
 
 describe('missing=default', () => {
-  it("draws each row's own default: a new id per row, in one group of keys and across two", async () => {
+  it("draws each row's own default in the body's order; a key sent as null stays null", async () => {
     const { data, error } = await anon
       .from('p_livros')
-      .insert([{ titulo: `D1 ${tag}` }, { titulo: `D2 ${tag}` }, { titulo: `D3 ${tag}`, preco: 1 }], { defaultToNull: false })
+      .insert(
+        [{ titulo: `D1 ${tag}` }, { titulo: `D2 ${tag}`, preco: 1 }, { titulo: `D3 ${tag}` }, { titulo: `D4 ${tag}`, preco: null }],
+        { defaultToNull: false },
+      )
       .select('id, titulo, preco');
     expect(error).toBeNull();
-    const linhas = (data ?? []).sort((a, b) => a.titulo.localeCompare(b.titulo));
-    expect(new Set(linhas.map((l) => l.id)).size).toBe(3);
-    expect(linhas.map((l) => l.preco)).toEqual([9.9, 9.9, 1]);
+    const linhas = data ?? [];
+    expect(titulos(linhas)).toEqual(['D1', 'D2', 'D3', 'D4']);
+    const novos = linhas.map((l) => l.id);
+    expect(novos).toEqual([...novos].sort((a, b) => a - b));
+    expect(new Set(novos).size).toBe(4);
+    expect(linhas.map((l) => l.preco)).toEqual([9.9, 1, 9.9, null]);
+  });
+
+  it('an update with columns writes only those: a listed key the body lacks is NULL, or its default', async () => {
+    const novo = await anon.from('p_livros').insert({ titulo: `P ${tag}`, preco: 3 }).select('id').single();
+    const alvo = obter(novo.data, 'the book to patch').id;
+    const patch = async (prefer: string) => {
+      const r = await bruto(`/rest/v1/p_livros?id=eq.${alvo}&columns=descricao,preco&select=titulo,descricao,preco`, {
+        method: 'PATCH',
+        headers: { 'Content-Type': 'application/json', Prefer: `return=representation${prefer}` },
+        body: JSON.stringify({ descricao: 'nova', titulo: 'ignorado' }),
+      });
+      return [r.status, await r.json()];
+    };
+    expect(await patch('')).toEqual([200, [{ titulo: `P ${tag}`, descricao: 'nova', preco: null }]]);
+    expect(await patch(', missing=default')).toEqual([200, [{ titulo: `P ${tag}`, descricao: 'nova', preco: 9.9 }]]);
   });
 });
 
