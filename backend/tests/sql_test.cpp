@@ -166,6 +166,13 @@ TEST(ReadSql, JsonPathsOrderByAnEmbedAndOneToOne) {
          "(\"public\".\"resumo\"(t0::\"public\".\"ordens\")) AS \"r\", (\"public\".\"resumo\"(t0::"
          "\"public\".\"ordens\")->>$1::text) AS \"a\"",
          {"a"}},
+        {{{"select", "id"}, {"resumo->>a", "eq.x"}, {"order", "resumo.desc"}},
+         "WHERE \"public\".\"resumo\"(t0::\"public\".\"ordens\")->>$1::text = $2 ORDER BY "
+         "\"public\".\"resumo\"(t0::\"public\".\"ordens\") DESC",
+         {"a", "x"}},
+        {{{"select", "id"}, {"or", "(resumo.is.null,id.eq.1)"}},
+         "WHERE (\"public\".\"resumo\"(t0::\"public\".\"ordens\") IS NULL OR t0.\"id\" = $1)",
+         {"1"}},
         {{{"select", "id,x:itens_de(id)"}},
          "(SELECT coalesce(json_agg(_e1), '[]') FROM (SELECT t1.\"id\" AS \"id\" FROM "
          "\"public\".\"itens_de\"(t0::\"public\".\"ordens\") t1 WHERE true) _e1) AS \"x\"",
@@ -191,6 +198,8 @@ TEST(Plan, NamesPostgrestErrors) {
     } cases[] = {
         {{{"select", "nada"}}, "ordens", 400, "42703", "column ordens.nada does not exist"},
         {{{"status\"", "eq.1"}}, "ordens", 400, "42703", "column ordens.status\" does not exist"},
+        // A function giving rows is no column to filter by.
+        {{{"itens_de", "eq.1"}}, "ordens", 400, "42703", "column ordens.itens_de does not exist"},
         {{{"select", "id,usuarios(nome)"}},
          "ordens",
          300,

@@ -40,15 +40,6 @@ void check_column(const Table& t, const std::string& column) {
     if (!t.column(column)) fail(400, "42703", "column " + t.name + "." + column + " does not exist");
 }
 
-void check_filter_columns(const Table& t, const LogicTree& tree) {
-    for (auto& item : tree.items) {
-        if (auto* f = std::get_if<Filter>(&item))
-            check_column(t, f->column);
-        else
-            check_filter_columns(t, std::get<LogicTree>(item));
-    }
-}
-
 std::string join(const std::vector<std::string>& v) {
     std::string s;
     for (size_t i = 0; i < v.size(); ++i)
@@ -197,6 +188,24 @@ const Function* computed(const SchemaCache& cache, const Table& t, const std::st
     return nullptr;
 }
 
+// A column filters and order may name: the table's own, or a function of its row giving a value.
+void check_field(const SchemaCache& cache, ReadPlan& node, const std::string& column) {
+    if (node.table->column(column) || node.computed.count(column)) return;
+    if (auto* f = computed(cache, *node.table, column, false))
+        node.computed[column] = f;
+    else
+        check_column(*node.table, column);
+}
+
+void check_filter_columns(const SchemaCache& cache, ReadPlan& node, const LogicTree& tree) {
+    for (auto& item : tree.items) {
+        if (auto* f = std::get_if<Filter>(&item))
+            check_field(cache, node, f->column);
+        else
+            check_filter_columns(cache, node, std::get<LogicTree>(item));
+    }
+}
+
 [[noreturn]] void refuse_aggregates() {
     fail(400, "PGRST123", "Use of aggregate functions is not allowed");
 }
@@ -325,19 +334,19 @@ ReadPlan plan_read(const SchemaCache& cache, const Table& table, const Query& qu
     plan_select(cache, root, query.select);
     for (auto& [path, f] : query.filters) {
         auto& node = at_path(root, path);
-        check_column(*node.table, f.column);
+        check_field(cache, node, f.column);
         node.filters.push_back(f);
     }
     for (auto& [path, tree] : query.logic) {
         auto& node = at_path(root, path);
-        check_filter_columns(*node.table, tree);
+        check_filter_columns(cache, node, tree);
         node.logic.push_back(tree);
     }
     for (auto& [path, terms] : query.order) {
         auto& node = at_path(root, path);
         for (auto& t : terms) {
             if (t.relation.empty())
-                check_column(*node.table, t.column);
+                check_field(cache, node, t.column);
             else
                 check_related_order(node, t);
         }

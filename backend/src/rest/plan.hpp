@@ -2,6 +2,7 @@
 #include "rest/grammar.hpp"
 #include "rest/schema_cache.hpp"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct ReadPlan {
     bool fk_on_parent = false;
     bool to_one = false;
     bool inner = false;
+    // Functions of the row that filters and order name as columns (`p_idade=gt.3`, `order=p_idade`).
+    std::map<std::string, const Function*> computed;
     std::vector<Filter> filters;
     std::vector<LogicTree> logic;
     std::vector<OrderTerm> order;

@@ -13,7 +13,7 @@ namespace {
 struct Builder {
     db::Params& params;
     int next_alias = 0;
-    const Table* filtered = nullptr; // the table whose conditions are being built
+    const ReadPlan* filtered = nullptr; // the node whose conditions are being built
 
     std::string bind(std::string value) {
         params.emplace_back(std::move(value));
@@ -29,6 +29,13 @@ struct Builder {
         return path(col(alias, column), json);
     }
 
+    // The same, where the name may also be a function of the node's row.
+    std::string field(const ReadPlan& p, const std::string& alias, const std::string& column,
+                      const JsonPath& json) {
+        auto f = p.computed.find(column);
+        return f == p.computed.end() ? field(alias, column, json) : path(call(*f->second, alias), json);
+    }
+
     std::string path(std::string out, const JsonPath& json) {
         for (auto& step : json)
             out += std::string(step.text ? "->>" : "->") +
@@ -37,7 +44,7 @@ struct Builder {
     }
 
     std::string filter(const std::string& alias, const Filter& f) {
-        std::string c = field(alias, f.column, f.json), e;
+        std::string c = field(*filtered, alias, f.column, f.json), e;
         auto like = [](std::string v) {
             for (auto& ch : v)
                 if (ch == '*') ch = '%';
@@ -50,7 +57,7 @@ struct Builder {
         };
         auto tsquery = [&](const char* fn) {
             // Text (or JSON) is searched through to_tsvector in the query's language, as PostgREST does.
-            auto* column = filtered->column(f.column);
+            auto* column = filtered->table->column(f.column);
             bool vector = f.json.empty() && column && column->type == "tsvector";
             std::string lang = f.language.empty() ? "" : bind(f.language) + "::regconfig, ";
             std::string target = vector ? c : "to_tsvector(" + lang + c + ")";
@@ -167,7 +174,7 @@ struct Builder {
 
     // WHERE conditions of one node (its own filters, and the parent join for an embed).
     std::vector<std::string> conditions(const ReadPlan& p, const std::string& alias) {
-        filtered = p.table;
+        filtered = &p;
         std::vector<std::string> conds;
         for (auto& f : p.filters)
             conds.push_back(filter(alias, f));
@@ -218,7 +225,7 @@ struct Builder {
 
     // A column of this row, or of a to-one embed's row: order=cliente(nome).
     std::string order_key(const ReadPlan& p, const OrderTerm& o, const std::string& alias) {
-        if (o.relation.empty()) return field(alias, o.column, o.json);
+        if (o.relation.empty()) return field(p, alias, o.column, o.json);
         const ReadPlan& child = *find_embed(p, o.relation);
         std::string a = "t" + std::to_string(++next_alias);
         return "(SELECT " + field(a, o.column, o.json) + " FROM " + source(child, a, alias) + " WHERE " +

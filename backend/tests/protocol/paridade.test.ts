@@ -127,6 +127,16 @@ describe('functions of a row', () => {
     expect(data).toEqual(esperado);
   });
 
+  it.each([
+    ['filtered by a computed column', () => anon.from('p_livros').select('titulo').in('id', ids()).eq('p_titulo_curto', 'Pla'), ['Placa']],
+    ['in a logic tree', () => anon.from('p_livros').select('titulo').in('id', ids()).or('p_titulo_curto.eq.Bot,p_titulo_curto.eq.Vid').order('id'), ['Vidro', 'Botão']],
+    ['ordered by it', () => anon.from('p_livros').select('titulo').in('id', ids()).order('p_titulo_curto'), ['Botão', 'Placa', 'Vidro']],
+  ])('%s', async (_caso, consulta, esperado) => {
+    const { data, error } = await consulta();
+    expect(error).toBeNull();
+    expect(titulos(data)).toEqual(esperado);
+  });
+
   it('a function giving a value is not a relationship: PGRST200', async () => {
     const r = await bruto('/rest/v1/p_livros?select=id,x:p_titulo_curto(*)');
     expect([r.status, (await r.json()).code]).toEqual([400, 'PGRST200']);
