@@ -334,6 +334,11 @@ TEST(RpcSql, NamedArgumentsThroughARecord) {
               std::string::npos)
         << sql.text;
     EXPECT_NE(sql.text.find("WHERE t0.\"status\" = $2"), std::string::npos) << sql.text;
+    auto estimate = rpc_estimate_sql(f, {"p_texto"}, R"({"p_texto":"x"})", plan);
+    EXPECT_EQ(estimate.text,
+              "EXPLAIN (FORMAT JSON) SELECT 1 FROM (SELECT _f.* FROM json_to_record($1::json) AS "
+              "_a(\"p_texto\" text), LATERAL \"public\".\"buscar\"(\"p_texto\" := _a.\"p_texto\") "
+              "_f) t0 WHERE t0.\"status\" = $2");
     EXPECT_THROW(find_function(c, "public", "buscar", {"p_limite"}), api::ApiException);
     EXPECT_THROW(find_function(c, "public", "buscar", {"p_texto", "x"}), api::ApiException);
     try {

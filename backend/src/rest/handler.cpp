@@ -71,8 +71,7 @@ Outcome run(api::Context& ctx, const api::Caller& caller, const Request& req, bo
 }
 
 // The planner's estimate of the rows a read's filters keep, as count=planned gives it.
-long estimated_rows(api::Context& ctx, const api::Caller& caller, const Request& req, const ReadPlan& plan) {
-    Sql sql = estimate_sql(plan);
+long estimated_rows(api::Context& ctx, const api::Caller& caller, const Request& req, const Sql& sql) {
     api::TxOptions opts{true, ctx.settings().statement_timeout_ms, "public"};
     auto r = api::run_statement(ctx.pool(), caller, req, opts, sql.text, sql.params,
                                 [](const db::Result&) { return true; });
@@ -92,6 +91,12 @@ Response body_response(int status, const Outcome& o, bool singular) {
     r.set("Content-Type",
           singular ? std::string(kObjectType) + "; charset=utf-8" : "application/json; charset=utf-8");
     return r;
+}
+
+// count=planned, or count=estimated past the max rows (exact up to them).
+bool wants_estimate(const Preferences& pref, bool planned, const Outcome& o, long max_rows) {
+    return planned || (pref.count_exact && pref.count == Preferences::Count::Estimated && max_rows > 0 &&
+                       o.total && *o.total > max_rows);
 }
 
 std::string content_range(long offset, const Outcome& o) {
@@ -149,10 +154,8 @@ Response read(api::Context& ctx, const api::Caller& caller, const Request& req, 
     auto o = run(ctx, caller, req, true,
                  read_sql(plan, singular ? Shape::Object : Shape::Array, pref.count_exact && !planned),
                  singular, pref);
-    // count=estimated: exact up to the max rows, the planner's figure past them
-    if (planned || (pref.count_exact && pref.count == Preferences::Count::Estimated && max_rows > 0 &&
-                    o.total && *o.total > max_rows))
-        o.total = estimated_rows(ctx, caller, req, plan);
+    if (wants_estimate(pref, planned, o, max_rows))
+        o.total = estimated_rows(ctx, caller, req, estimate_sql(plan));
     check_singular(o, singular);
     return ranged(body_response(200, o, singular), plan.offset.value_or(0), o);
 }
@@ -224,9 +227,13 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
     auto plan = planned(plan_rpc(cache, schema, name, get, query, req.body, pref.single_object));
     if (plan.result) cap_rows(*plan.result, ctx.settings().max_rows);
     const Function& f = *plan.function;
+    bool planned = pref.count_exact && pref.count == Preferences::Count::Planned && plan.result;
     Sql sql = rpc_sql(f, plan.arg_names, plan.args, plan.result ? &*plan.result : nullptr,
-                      singular ? Shape::Object : Shape::Array, pref.count_exact, plan.whole_body);
+                      singular ? Shape::Object : Shape::Array, pref.count_exact && !planned, plan.whole_body);
     auto o = run(ctx, caller, req, plan.read_only, sql, singular && f.returns_set, pref);
+    if (plan.result && wants_estimate(pref, planned, o, ctx.settings().max_rows))
+        o.total = estimated_rows(
+            ctx, caller, req, rpc_estimate_sql(f, plan.arg_names, plan.args, *plan.result, plan.whole_body));
     if (f.returns_set) check_singular(o, singular);
     if (f.returns_void) return Response::empty(204);
     auto r = body_response(200, o, singular && f.returns_set);

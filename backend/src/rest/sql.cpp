@@ -466,10 +466,15 @@ Sql delete_sql(const ReadPlan& ret, const WriteOptions& opts) {
     return sql;
 }
 
-Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
-            const ReadPlan* result, Shape shape, bool count_total, bool whole_body) {
-    Sql sql;
-    Builder b{sql.params};
+namespace {
+
+// The call with its named arguments taken from the JSON object (`from` the FROM clause giving them).
+struct RpcCall {
+    std::string call, from;
+};
+
+RpcCall rpc_call(Builder& b, const Function& f, const std::vector<std::string>& arg_names,
+                 const std::string& args, bool whole_body) {
     std::string call = quote_ident(f.schema) + "." + quote_ident(f.name) + "(";
     if (whole_body) call += b.bind(args) + "::" + f.params.front().type;
     std::string record;
@@ -484,30 +489,56 @@ Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const 
         first = false;
     }
     call += ")";
-    std::string from_args =
-        record.empty() ? "" : " FROM json_to_record(" + b.bind(args) + "::json) AS _a(" + record + ")";
+    return {call,
+            record.empty() ? "" : " FROM json_to_record(" + b.bind(args) + "::json) AS _a(" + record + ")"};
+}
+
+// The rows of a function giving a set, as a sub-select to read from.
+std::string rpc_rows(const RpcCall& c) {
+    return "(SELECT _f.*" + (c.from.empty() ? std::string(" FROM ") : c.from + ", LATERAL ") + c.call +
+           " _f)";
+}
+
+} // namespace
+
+Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
+            const ReadPlan* result, Shape shape, bool count_total, bool whole_body) {
+    Sql sql;
+    Builder b{sql.params};
+    auto c = rpc_call(b, f, arg_names, args, whole_body);
     if (f.returns_void) {
-        sql.text = "SELECT '', 1, NULL FROM (SELECT " + call + from_args + ") _r";
+        sql.text = "SELECT '', 1, NULL FROM (SELECT " + c.call + c.from + ") _r";
         return sql;
     }
     if (!f.returns_set) {
         // A scalar, a JSON value or one composite row: to_json renders each as PostgREST does.
-        sql.text = "SELECT coalesce(to_json(" + call + ")::text, 'null'), 1, NULL" + from_args;
+        sql.text = "SELECT coalesce(to_json(" + c.call + ")::text, 'null'), 1, NULL" + c.from;
         return sql;
     }
-    std::string from = (record.empty() ? std::string(" FROM ") : from_args + ", LATERAL ") + call + " _f)";
     if (!f.returns_row) {
         // A set of scalars: a plain JSON array of the values.
-        sql.text =
-            "SELECT coalesce(json_agg(_r._f), '[]')::text, count(*), NULL FROM (SELECT _f" + from + " _r";
+        sql.text = "SELECT coalesce(json_agg(_r._f), '[]')::text, count(*), " +
+                   std::string(count_total ? "count(*)" : "NULL") + " FROM (SELECT _f" +
+                   (c.from.empty() ? std::string(" FROM ") : c.from + ", LATERAL ") + c.call + " _f) _r";
         return sql;
     }
-    std::string source = "(SELECT _f.*" + from;
+    std::string source = rpc_rows(c);
     std::vector<std::string> conds;
     std::string rows = b.rows_query(*result, source, true, &conds);
     std::string total =
         count_total ? "(SELECT count(*) FROM " + source + " t0" + Builder::where(conds) + ")" : "NULL";
     sql.text = "SELECT " + render(shape) + ", count(*), " + total + " FROM (" + rows + ") _r";
+    return sql;
+}
+
+Sql rpc_estimate_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
+                     const ReadPlan& result, bool whole_body) {
+    Sql sql;
+    Builder b{sql.params};
+    auto c = rpc_call(b, f, arg_names, args, whole_body);
+    std::vector<std::string> conds = b.conditions(result, "t0");
+    b.inner_conditions(result, "t0", conds);
+    sql.text = "EXPLAIN (FORMAT JSON) SELECT 1 FROM " + rpc_rows(c) + " t0" + Builder::where(conds);
     return sql;
 }
 

@@ -48,5 +48,8 @@ Sql delete_sql(const ReadPlan& ret, const WriteOptions& opts);
 // `whole_body`: `args` is the function's one JSON argument, passed by position.
 Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
             const ReadPlan* result, Shape shape, bool count_total, bool whole_body = false);
+// The planner's estimate of the rows a function giving rows keeps under the filters of `result`.
+Sql rpc_estimate_sql(const Function& f, const std::vector<std::string>& arg_names, const std::string& args,
+                     const ReadPlan& result, bool whole_body = false);
 
 } // namespace kelvora::rest

@@ -94,6 +94,9 @@ grant execute on function public.p_espera_chave(int) to anon, authenticated;
 create table public.p_muitas (id serial primary key, n int not null);
 insert into public.p_muitas (n) select g from generate_series(1, 1005) g;
 grant select on public.p_muitas to anon, authenticated;
+-- Not inlined, so the planner takes its declared rows for it.
+create function public.p_muitas_ate(p_n int) returns setof public.p_muitas language plpgsql stable rows 50
+  as $$ begin return query select * from public.p_muitas where n <= p_n; end $$;
 -- One card per book (a unique foreign key: one-to-one), with a JSON document; periods for the range
 -- operators; a junction table (many-to-many) and a view for the relationships.
 create table public.p_fichas (

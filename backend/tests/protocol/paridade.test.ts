@@ -315,6 +315,15 @@ describe('counts and ranges', () => {
     expect(r.status).toBe(206);
     expect(r.headers.get('content-range')).toBe('*/1');
   });
+
+  it.each([
+    ['exact', '0-2/3'],
+    ['planned', '0-2/50'], // the function's declared rows
+    ['estimated', '0-2/3'],
+  ])('count=%s on a function returning rows', async (count, intervalo) => {
+    const r = await bruto('/rest/v1/rpc/p_muitas_ate?p_n=3&select=n', { headers: { prefer: `count=${count}` } });
+    expect(r.headers.get('content-range')).toBe(intervalo);
+  });
 });
 
 describe('still refused, never a different answer', () => {
