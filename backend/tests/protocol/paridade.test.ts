@@ -324,6 +324,11 @@ describe('counts and ranges', () => {
     const r = await bruto('/rest/v1/rpc/p_muitas_ate?p_n=3&select=n', { headers: { prefer: `count=${count}` } });
     expect(r.headers.get('content-range')).toBe(intervalo);
   });
+
+  it('count=exact on a set of scalars', async () => {
+    const r = await bruto('/rest/v1/rpc/p_numeros?p_ate=3', { headers: { prefer: 'count=exact' } });
+    expect(r.headers.get('content-range')).toBe('0-2/3');
+  });
 });
 
 describe('still refused, never a different answer', () => {
