@@ -89,16 +89,16 @@ void plan(uint8_t choice, const rest::Params& params, const std::string& body) {
     if (what == 0) {
         auto p = rest::plan_insert(cache(), ordens, query, pref, body);
         if (auto* plan = ok(p)) {
-            for (auto& g : plan->batch.groups)
-                check_payload(g.payload);
+            check_payload(plan->batch.payload);
             check_sql(rest::insert_sql(plan->returning, plan->batch, opts));
         }
     } else {
-        auto p = rest::plan_update(cache(), ordens, query, body);
+        auto p = rest::plan_update(cache(), ordens, query, body, pref.missing_default);
         if (auto* plan = ok(p)) {
             check_payload(plan->payload);
-            if (!plan->columns.empty())
-                check_sql(rest::update_sql(plan->returning, plan->columns, plan->payload, opts));
+            if (!plan->columns.empty() || !plan->defaults.empty())
+                check_sql(
+                    rest::update_sql(plan->returning, plan->columns, plan->payload, opts, plan->defaults));
         }
     }
 }
