@@ -16,6 +16,7 @@ std::string show(const SelectList& list) {
             continue;
         }
         if (!i.alias.empty()) out += i.alias + ":";
+        if (i.spread) out += "...";
         out += i.name;
         for (auto& step : i.json)
             out += std::string(step.text ? "->>" : "->") + (step.index ? "#" : "") + step.key;
@@ -74,6 +75,11 @@ TEST(Select, ParsesColumnsAliasesCastsAndEmbeds) {
         {"count(),total:preco.sum(),n:id.count()::int",
          "count<aggregate>,total:preco.sum<aggregate>,n:id.count<aggregate>"},
         {"count(id)", "count(id)"},
+        // Spreads: hints, !inner, aliases inside, nested, inside an embed, empty; `...count()` is a relation.
+        {"titulo,...p_autores(autor:nome)", "titulo,...p_autores(autor:nome)"},
+        {"...p_autores!autor_id!inner(*)", "...p_autores!autor_id!inner(*)"},
+        {"a(...b(c,...d(e))),...f(g)", "a(...b(c,...d(e))),...f(g)"},
+        {"...x(),...count()", "...x(),...count()"},
     };
     for (auto [in, out] : cases) {
         auto r = parse_select(in);
@@ -95,7 +101,15 @@ TEST(Select, RefusesMalformedAndHostileText) {
         "a->",
         "a->b(c)",
         "a->>b!inner(c)",
-        "...a(b)",
+        "...",
+        "...a",
+        "....x(a)",
+        "...a:b(c)",
+        "x:...a(b)",
+        "...a::text",
+        "...a->b(c)",
+        "...(a)",
+        "..a(b)",
         "\"unterminated",
         "a:(b)",
     };
@@ -108,6 +122,15 @@ TEST(Select, RefusesMalformedAndHostileText) {
     for (int i = 0; i < 40; ++i)
         deep += ")";
     auto r = parse_select(deep);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(r));
+    EXPECT_EQ(std::get<ParseError>(r).details, "embedding nested too deep");
+    std::string spreads;
+    for (int i = 0; i < 40; ++i)
+        spreads += "...a(";
+    spreads += "b";
+    for (int i = 0; i < 40; ++i)
+        spreads += ")";
+    r = parse_select(spreads);
     ASSERT_TRUE(std::holds_alternative<ParseError>(r));
     EXPECT_EQ(std::get<ParseError>(r).details, "embedding nested too deep");
 }

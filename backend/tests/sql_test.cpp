@@ -189,6 +189,54 @@ TEST(ReadSql, JsonPathsOrderByAnEmbedAndOneToOne) {
     }
 }
 
+TEST(ReadSql, SpreadsJoinLaterally) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> params;
+        std::string part;
+    } cases[] = {
+        // To-one: the row's columns under their keys; no row gives NULLs (a LEFT JOIN).
+        {{{"select", "id,...clientes(cliente:nome)"}},
+         "SELECT t0.\"id\" AS \"id\", s1.\"cliente\" AS \"cliente\" FROM \"public\".\"ordens\" t0 LEFT JOIN "
+         "LATERAL (SELECT t2.\"nome\" AS \"cliente\" FROM \"public\".\"clientes\" t2 WHERE t2.\"id\" = "
+         "t0.\"cliente_id\") s1 ON true"},
+        // `*` names the columns, so the parent can pick each key.
+        {{{"select", "...clientes(*)"}},
+         "SELECT s1.\"id\" AS \"id\", s1.\"nome\" AS \"nome\", s1.\"telefone\" AS \"telefone\" FROM"},
+        // To-many: each key an array of the rows' values, in the embed's order and within its limit.
+        {{{"select", "id,...ordem_itens(descricao)"},
+          {"ordem_itens.order", "id.desc"},
+          {"ordem_itens.limit", "2"}},
+         "LEFT JOIN LATERAL (SELECT coalesce(json_agg(_s.\"descricao\"), '[]') AS \"descricao\" FROM (SELECT "
+         "t2.\"descricao\" AS \"descricao\" FROM \"public\".\"ordem_itens\" t2 WHERE t2.\"ordem_id\" = "
+         "t0.\"id\" ORDER BY t2.\"id\" DESC LIMIT 2) _s) s1 ON true"},
+        // A to-one spread inside a to-many one adds its columns to each row before they are gathered.
+        {{{"select", "...ordem_itens(descricao,...pecas(peca:nome))"}},
+         "SELECT coalesce(json_agg(_s.\"descricao\"), '[]') AS \"descricao\", "
+         "coalesce(json_agg(_s.\"peca\"), "
+         "'[]') AS \"peca\" FROM (SELECT t2.\"descricao\" AS \"descricao\", s3.\"peca\" AS \"peca\" FROM "
+         "\"public\".\"ordem_itens\" t2 LEFT JOIN LATERAL (SELECT t4.\"nome\" AS \"peca\" FROM "
+         "\"public\".\"pecas\" t4 WHERE t4.\"id\" = t2.\"peca_id\") s3 ON true WHERE"},
+        // A to-many relation inside a to-many spread adds one row per related row (the arrays stay flat).
+        {{{"select", "...etiquetas(nome,x:ordens(id))"}},
+         "LEFT JOIN LATERAL (SELECT row_to_json(_e) AS j FROM (SELECT t4.\"id\" AS \"id\" FROM "
+         "\"public\".\"ordens\" t4"},
+        // Inside an embed, the spread joins the embedded rows.
+        {{{"select", "itens:ordem_itens(id,...pecas(nome))"}},
+         "(SELECT coalesce(json_agg(_e1), '[]') FROM (SELECT t1.\"id\" AS \"id\", s2.\"nome\" AS \"nome\" "
+         "FROM \"public\".\"ordem_itens\" t1 LEFT JOIN LATERAL (SELECT t3.\"nome\" AS \"nome\" FROM "
+         "\"public\".\"pecas\" t3 WHERE t3.\"id\" = t1.\"peca_id\") s2 ON true WHERE t1.\"ordem_id\" = "
+         "t0.\"id\") _e1) AS \"itens\""},
+        // An empty spread only filters: no join, no key, and !inner keeps rows that have one.
+        {{{"select", "id,...clientes!inner()"}},
+         "SELECT t0.\"id\" AS \"id\" FROM \"public\".\"ordens\" t0 WHERE EXISTS (SELECT 1 FROM "
+         "\"public\".\"clientes\" t1 WHERE t1.\"id\" = t0.\"cliente_id\")"},
+    };
+    for (auto& c : cases) {
+        auto sql = read(c.params);
+        EXPECT_NE(sql.text.find(c.part), std::string::npos) << sql.text;
+    }
+}
+
 TEST(Plan, NamesPostgrestErrors) {
     struct Case {
         std::vector<std::pair<std::string, std::string>> params;
@@ -248,8 +296,28 @@ TEST(Plan, NamesPostgrestErrors) {
          400,
          "PGRST118",
          "A related order on 'etiquetas' is not possible"},
+        {{{"select", "id,...ordem_itens(descricao.sum())"}},
+         "ordens",
+         400,
+         "PGRST123",
+         "Use of aggregate functions is not allowed"},
+        {{{"select", "id,...ordem_itens(id)"}, {"order", "ordem_itens(id)"}},
+         "ordens",
+         400,
+         "PGRST118",
+         "A related order on 'ordem_itens' is not possible"},
+        {{{"select", "id,...produtos(nome)"}},
+         "ordens",
+         400,
+         "PGRST200",
+         "Could not find a relationship between 'ordens' and 'produtos' in the schema cache"},
         // Two embeds under one key would make a JSON object with a duplicate key.
         {{{"select", "id,clientes(nome),clientes(telefone)"}},
+         "ordens",
+         400,
+         "42712",
+         "table name \"clientes\" specified more than once"},
+        {{{"select", "id,...clientes(nome),clientes(telefone)"}},
          "ordens",
          400,
          "42712",

@@ -171,18 +171,23 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
         item.kind = SelectItem::Kind::Star;
         return item;
     }
-    if (c.s.substr(c.i, 3) == "...")
+    // `...rel(cols)`: a relation with no alias follows. No name starts with a dot (`....x`, `..x`).
+    item.spread = c.eat("...");
+    if (c.peek() == '.')
         return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                     "spread embeds are not supported");
+                     "a name cannot start with '.'");
     auto first = identifier(c, ",():!*");
     if (!first)
         return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
                      "expected a column name at position " + std::to_string(c.i));
+    if (item.spread && c.peek() == ':' && c.s.substr(c.i, 2) != "::")
+        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
+                     "a spread relation takes no alias");
     // "alias:name", but not "name::cast"
     if (c.peek() == ':' && c.s.substr(c.i, 2) != "::") {
         c.eat(':');
         item.alias = *first;
-        auto name = identifier(c, ",():!*");
+        auto name = c.peek() == '.' ? std::nullopt : identifier(c, ",():!*");
         if (!name)
             return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
                          "expected a name after the alias '" + item.alias + "'");
@@ -196,7 +201,7 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
                      "expected a key after '->'");
     item.json = std::move(*path);
     // `count()` and `column.sum()`: aggregates, told apart from an empty embed `x()`.
-    if (c.s.substr(c.i, 2) == "()") {
+    if (c.s.substr(c.i, 2) == "()" && !item.spread) {
         std::string_view last = item.json.empty() ? std::string_view(item.name) : item.json.back().key;
         auto dot = last.rfind('.');
         std::string_view fn = dot == std::string_view::npos ? last : last.substr(dot + 1);
@@ -244,7 +249,7 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
                 return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
                              "missing ')' after the columns of '" + item.name + "'");
         }
-    } else if (item.kind == SelectItem::Kind::Embed) {
+    } else if (item.kind == SelectItem::Kind::Embed || item.spread) {
         return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
                      "expected '(' after '" + item.name + "'");
     } else if (c.eat("::")) {
@@ -515,7 +520,7 @@ Parsed<std::vector<std::string>> parse_columns(std::string_view text) {
 
 Parsed<Query> parse_query(const std::vector<std::pair<std::string, std::string>>& params) {
     Query q;
-    q.select = {SelectItem{SelectItem::Kind::Star, "*", {}, {}, {}, false, {}, {}}};
+    q.select = {SelectItem{SelectItem::Kind::Star, "*", {}, {}, {}, false, false, {}, {}}};
     for (auto& [key, value] : params) {
         // PostgreSQL text holds no NUL, and libpq would cut the value there.
         if (key.find('\0') != std::string::npos || value.find('\0') != std::string::npos)

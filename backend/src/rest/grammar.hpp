@@ -27,6 +27,7 @@ struct SelectItem {
     std::string cast;  // empty: none
     std::string hint;  // embed only: after '!'
     bool inner = false;
+    bool spread = false; // `...rel(cols)`: the embed's columns go into the parent object
     std::vector<SelectItem> children;
     JsonPath json; // column only
 };

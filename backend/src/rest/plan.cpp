@@ -217,6 +217,23 @@ std::string json_key(const std::string& column, const JsonPath& json) {
     return column;
 }
 
+// A spread's keys are known while planning, so `...rel(*)` names each column of the relation.
+void spread_star(ReadPlan& plan) {
+    std::vector<OutItem> out;
+    for (auto& item : plan.out) {
+        if (item.kind != OutItem::Kind::Star) {
+            out.push_back(std::move(item));
+            continue;
+        }
+        for (auto& c : plan.table->columns) {
+            OutItem col;
+            col.column = col.key = c.name;
+            out.push_back(std::move(col));
+        }
+    }
+    plan.out = std::move(out);
+}
+
 void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& items) {
     for (auto& item : items) {
         OutItem out;
@@ -243,6 +260,7 @@ void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& ite
             child.name = item.name;
             child.key = item.alias.empty() ? item.name : item.alias;
             child.inner = item.inner;
+            child.spread = item.spread;
             auto* via = cache.table(plan.table->schema, item.name) || !item.hint.empty()
                             ? nullptr
                             : computed(cache, *plan.table, item.name, true);
@@ -260,10 +278,11 @@ void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& ite
                 child.to_one = c.to_one();
             }
             plan_select(cache, child, item.children);
+            if (child.spread) spread_star(child);
             for (auto& e : plan.embeds)
                 if (e.key == child.key && !item.children.empty() && !e.out.empty())
                     fail(400, "42712", "table name \"" + child.key + "\" specified more than once");
-            out.kind = OutItem::Kind::Embed;
+            out.kind = child.spread ? OutItem::Kind::Spread : OutItem::Kind::Embed;
             out.key = child.key;
             out.embed = plan.embeds.size();
             // An empty embed, `clientes()`, only filters (with !inner): it is not part of the answer.

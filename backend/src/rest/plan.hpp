@@ -11,12 +11,13 @@
 namespace kelvora::rest {
 
 struct OutItem {
-    enum class Kind { Star, Column, Embed } kind = Kind::Column;
+    // Spread: the embed's own output keys, each in place here (as arrays when it is to-many).
+    enum class Kind { Star, Column, Embed, Spread } kind = Kind::Column;
     std::string column; // Column
     std::string key;    // output key (alias or column name)
     std::string cast;
     JsonPath json;
-    size_t embed = 0;                   // Embed: index into ReadPlan::embeds
+    size_t embed = 0;                   // Embed, Spread: index into ReadPlan::embeds
     const Function* computed = nullptr; // Column: a function of the row, `select=id,fn`
 };
 
@@ -37,6 +38,7 @@ struct ReadPlan {
     bool fk_on_parent = false;
     bool to_one = false;
     bool inner = false;
+    bool spread = false;
     // Functions of the row that filters and order name as columns (`p_idade=gt.3`, `order=p_idade`).
     std::map<std::string, const Function*> computed;
     std::vector<Filter> filters;

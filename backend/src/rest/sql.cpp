@@ -245,41 +245,101 @@ struct Builder {
     }
 
     // The select list of one node, embeds as correlated sub-selects that PostgreSQL turns into JSON.
-    std::string select_list(const ReadPlan& p, const std::string& alias) {
-        std::string out;
+    // Spreads join their rows laterally (appended to `from`). `flat`: these rows are gathered into
+    // arrays by a to-many spread above, so a to-many relation below adds one row per related row.
+    std::string select_list(const ReadPlan& p, const std::string& alias, std::string& from,
+                            bool flat = false) {
+        std::vector<std::string> parts;
         for (auto& item : p.out) {
-            if (!out.empty()) out += ", ";
             switch (item.kind) {
             case OutItem::Kind::Star:
-                out += alias + ".*";
+                parts.push_back(alias + ".*");
                 break;
-            case OutItem::Kind::Column:
+            case OutItem::Kind::Column: {
+                std::string c;
                 if (item.computed)
-                    out += "(" + path(call(*item.computed, alias), item.json) + ")";
+                    c = "(" + path(call(*item.computed, alias), item.json) + ")";
                 else if (item.json.empty())
-                    out += col(alias, item.column);
+                    c = col(alias, item.column);
                 else
-                    out += "(" + field(alias, item.column, item.json) + ")";
-                if (!item.cast.empty()) out += "::" + item.cast;
-                out += " AS " + quote_ident(item.key);
-                break;
-            case OutItem::Kind::Embed:
-                out += embed(p.embeds[item.embed], alias) + " AS " + quote_ident(item.key);
+                    c = "(" + field(alias, item.column, item.json) + ")";
+                if (!item.cast.empty()) c += "::" + item.cast;
+                parts.push_back(c + " AS " + quote_ident(item.key));
                 break;
             }
+            case OutItem::Kind::Embed: {
+                auto& child = p.embeds[item.embed];
+                if (!flat || child.to_one) {
+                    parts.push_back(embed(child, alias) + " AS " + quote_ident(item.key));
+                    break;
+                }
+                std::string s = "s" + std::to_string(++next_alias);
+                from += " LEFT JOIN LATERAL (SELECT row_to_json(_e) AS j FROM (" +
+                        rows(child, next_table(), alias, false) + ") _e) " + s + " ON true";
+                parts.push_back(s + ".j AS " + quote_ident(item.key));
+                break;
+            }
+            case OutItem::Kind::Spread: {
+                auto& child = p.embeds[item.embed];
+                std::vector<std::string> ks;
+                keys(child, ks);
+                if (ks.empty()) break;
+                std::string s = "s" + std::to_string(++next_alias);
+                from += " LEFT JOIN LATERAL (" + spread_rows(child, alias, ks, flat) + ") " + s + " ON true";
+                for (auto& k : ks)
+                    parts.push_back(col(s, k) + " AS " + quote_ident(k));
+                break;
+            }
+            }
         }
+        std::string out;
+        for (size_t i = 0; i < parts.size(); ++i)
+            out += (i ? ", " : "") + parts[i];
         return out;
     }
 
-    std::string embed(const ReadPlan& child, const std::string& parent_alias) {
-        std::string a = "t" + std::to_string(++next_alias);
-        std::string rows = "_e" + std::to_string(next_alias);
-        std::string inner = "SELECT " + select_list(child, a) + " FROM " + source(child, a, parent_alias);
+    // The output keys of a spread: its own, and those of the spreads inside it.
+    static void keys(const ReadPlan& p, std::vector<std::string>& out) {
+        for (auto& item : p.out) {
+            if (item.kind == OutItem::Kind::Spread)
+                keys(p.embeds[item.embed], out);
+            else
+                out.push_back(item.key);
+        }
+    }
+
+    std::string next_table() { return "t" + std::to_string(++next_alias); }
+
+    // The embedded rows of one node (as `a`) under its parent: its own filters, order and limit.
+    std::string rows(const ReadPlan& child, const std::string& a, const std::string& parent_alias,
+                     bool flat) {
+        std::string from;
+        std::string list = select_list(child, a, from, flat);
+        std::string inner = "SELECT " + list + " FROM " + source(child, a, parent_alias) + from;
         auto conds = conditions(child, a);
         conds.insert(conds.begin(), join_condition(child, a, parent_alias));
-        inner += where(conds) + order_limit(child, a);
-        if (child.to_one) return "(SELECT row_to_json(" + rows + ") FROM (" + inner + ") " + rows + ")";
-        return "(SELECT coalesce(json_agg(" + rows + "), '[]') FROM (" + inner + ") " + rows + ")";
+        return inner + where(conds) + order_limit(child, a);
+    }
+
+    // A to-one spread gives its row (or none); a to-many one each key as an array of its rows' values,
+    // unless a to-many spread above gathers them (then the rows themselves).
+    std::string spread_rows(const ReadPlan& child, const std::string& parent_alias,
+                            const std::vector<std::string>& ks, bool flat) {
+        std::string inner = rows(child, next_table(), parent_alias, flat || !child.to_one);
+        if (child.to_one || flat) return inner;
+        std::string list;
+        for (size_t i = 0; i < ks.size(); ++i)
+            list += std::string(i ? ", " : "") + "coalesce(json_agg(" + col("_s", ks[i]) + "), '[]') AS " +
+                    quote_ident(ks[i]);
+        return "SELECT " + list + " FROM (" + inner + ") _s";
+    }
+
+    std::string embed(const ReadPlan& child, const std::string& parent_alias) {
+        std::string a = next_table();
+        std::string e = "_e" + a.substr(1);
+        std::string rows_text = rows(child, a, parent_alias, false);
+        if (child.to_one) return "(SELECT row_to_json(" + e + ") FROM (" + rows_text + ") " + e + ")";
+        return "(SELECT coalesce(json_agg(" + e + "), '[]') FROM (" + rows_text + ") " + e + ")";
     }
 
     // Parent rows kept by !inner embeds: at least one embedded row must exist under its filters.
@@ -309,7 +369,9 @@ struct Builder {
         auto conds = conditions(p, a);
         inner_conditions(p, a, conds);
         if (where_out) *where_out = conds;
-        std::string q = "SELECT " + select_list(p, a) + " FROM " + source + " " + a + where(conds);
+        std::string from;
+        std::string list = select_list(p, a, from);
+        std::string q = "SELECT " + list + " FROM " + source + " " + a + from + where(conds);
         if (with_order_limit) q += order_limit(p, a);
         return q;
     }

@@ -336,7 +336,6 @@ describe('still refused, never a different answer', () => {
     ['aggregates while they are off', 'p_livros?select=count()', 400, 'PGRST123'],
     ['a column aggregate', 'p_livros?select=preco.sum()', 400, 'PGRST123'],
     ['an embedded count', 'p_autores?select=nome,p_livros!autor_id(count)', 400, 'PGRST123'],
-    ['a spread embed', 'p_livros?select=id,...p_autores!autor_id(nome)', 400, 'PGRST100'],
     ['an embed through a view', 'p_livros_caros?select=id,p_autores(nome)', 400, 'PGRST200'],
   ])('%s', async (_caso, caminho, status, code) => {
     const r = await bruto(`/rest/v1/${caminho}`);
@@ -365,5 +364,75 @@ describe('schemas other than public', () => {
     expect(lidos.data).toEqual([{ nome: 'de outro esquema' }, { nome: `Outro ${tag}` }]);
     const publico = await anon.from('p_autores').select('nome').eq('nome', `Outro ${tag}`);
     expect(publico.data).toEqual([]);
+  });
+});
+
+describe('spread embeds', () => {
+  const semTag = (v: unknown) => JSON.parse(JSON.stringify(v).replaceAll(` ${tag}`, ''));
+  const consulta = (select: string) => anon.from('p_livros').select(select).in('id', ids()).order('id');
+  type Consulta = ReturnType<typeof consulta>;
+  const nada = (q: Consulta) => q;
+  it.each<[string, string, unknown[], (q: Consulta) => Consulta]>([
+    ['to-one: the columns join the row, null without a relation', 'titulo,...p_autores!autor_id(nome,autor:id)', [
+      { titulo: 'Vidro', nome: 'Zélia', autor: expect.any(Number) },
+      { titulo: 'Placa', nome: 'Abel', autor: expect.any(Number) },
+      { titulo: 'Botão', nome: null, autor: null },
+    ], nada],
+    ['one-to-one with a JSON path and an alias', 'titulo,...p_fichas(cor:dados->>cor,n:dados->n)', [
+      { titulo: 'Vidro', cor: 'azul', n: 2 }, { titulo: 'Placa', cor: 'verde', n: 10 }, { titulo: 'Botão', cor: null, n: null },
+    ], nada],
+    ['nested, and inside an embed', 'titulo,...p_fichas(ficha:id,...p_livros(p:titulo)),r:p_reservas(periodo,...p_livros(livro:titulo))', [
+      { titulo: 'Vidro', ficha: expect.any(Number), p: 'Vidro', r: [{ periodo: '[1,5)', livro: 'Vidro' }] },
+      { titulo: 'Placa', ficha: expect.any(Number), p: 'Placa', r: [{ periodo: '[5,10)', livro: 'Placa' }] },
+      { titulo: 'Botão', ficha: null, p: null, r: [{ periodo: '[20,30)', livro: 'Botão' }] },
+    ], nada],
+    ['to-many: each column an array, in the embed order and limit, [] without rows', 'titulo,...p_temas(temas:nome,tema_ids:id)', [
+      { titulo: 'Vidro', temas: ['Água'], tema_ids: [expect.any(Number)] },
+      { titulo: 'Placa', temas: ['Água'], tema_ids: [expect.any(Number)] },
+      { titulo: 'Botão', temas: [], tema_ids: [] },
+    ], (q) => q.order('id', { referencedTable: 'p_temas', ascending: false }).limit(1, { referencedTable: 'p_temas' })],
+    ['to-many with *: every column an array', 'titulo,...p_reservas(*)', [
+      { titulo: 'Vidro', id: [expect.any(Number)], livro_id: [expect.any(Number)], periodo: ['[1,5)'] },
+      { titulo: 'Placa', id: [expect.any(Number)], livro_id: [expect.any(Number)], periodo: ['[5,10)'] },
+      { titulo: 'Botão', id: [expect.any(Number)], livro_id: [expect.any(Number)], periodo: ['[20,30)'] },
+    ], nada],
+    ['!inner keeps the rows that have one', 'titulo,...p_temas!inner(temas:nome)', [
+      { titulo: 'Vidro', temas: ['Tela', 'Água'] }, { titulo: 'Placa', temas: ['Água'] },
+    ], (q) => q.order('id', { referencedTable: 'p_temas' })],
+    ['functions of the row: one row, and a set', 'titulo,...p_autor_de(autor:nome),...p_reservas_de(periodo)', [
+      { titulo: 'Vidro', autor: 'Zélia', periodo: ['[1,5)'] },
+      { titulo: 'Placa', autor: 'Abel', periodo: ['[5,10)'] },
+      { titulo: 'Botão', autor: null, periodo: ['[20,30)'] },
+    ], nada],
+  ])('%s', async (_caso, select, esperado, ajuste) => {
+    const { data, error } = await ajuste(consulta(select));
+    expect(error).toBeNull();
+    expect(semTag(data)).toEqual(esperado);
+  });
+
+  it('a to-many relation inside a to-many spread adds its rows to the arrays', async () => {
+    const { data, error } = await anon
+      .from('p_autores')
+      .select('nome,...p_livros!autor_id(titulo,...p_temas(tema:nome))')
+      .like('nome', `%${tag}`)
+      .order('id')
+      .order('id', { referencedTable: 'p_livros.p_temas' });
+    expect(error).toBeNull();
+    expect(semTag(data)).toEqual([
+      { nome: 'Zélia', titulo: ['Vidro', 'Vidro'], tema: ['Tela', 'Água'] },
+      { nome: 'Abel', titulo: ['Placa'], tema: ['Água'] },
+    ]);
+  });
+
+  it.each([
+    ['two relationships and no hint', 'p_livros?select=id,...p_autores(nome)', 300, 'PGRST201'],
+    ['no columns in parentheses', 'p_livros?select=id,...p_autores!autor_id', 400, 'PGRST100'],
+    ['an alias on the spread', 'p_livros?select=id,a:...p_autores!autor_id(nome)', 400, 'PGRST100'],
+    ['a fourth dot', 'p_livros?select=id,....p_autores!autor_id(nome)', 400, 'PGRST100'],
+    ['an aggregate inside, while they are off', 'p_livros?select=id,...p_reservas(id.count())', 400, 'PGRST123'],
+    ['ordering by a to-many spread', 'p_livros?select=id,...p_temas(nome)&order=p_temas(nome)', 400, 'PGRST118'],
+  ])('refused: %s', async (_caso, caminho, status, code) => {
+    const r = await bruto(`/rest/v1/${caminho}`);
+    expect([r.status, (await r.json()).code]).toEqual([status, code]);
   });
 });
