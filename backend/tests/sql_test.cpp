@@ -235,6 +235,15 @@ TEST(ReadSql, SpreadsJoinLaterally) {
         auto sql = read(c.params);
         EXPECT_NE(sql.text.find(c.part), std::string::npos) << sql.text;
     }
+    // nulls=stripped leaves nulls out of a to-many spread's arrays.
+    static const SchemaCache cache = test::schema();
+    auto q = query({{"select", "...ordem_itens(descricao)"}});
+    q.strip_nulls = true;
+    auto sql = read_sql(plan_read(cache, *cache.table("public", "ordens"), q), Shape::Array, false);
+    EXPECT_NE(sql.text.find(
+                  "coalesce(json_agg(_s.\"descricao\") FILTER (WHERE _s.\"descricao\" IS NOT NULL), '[]')"),
+              std::string::npos)
+        << sql.text;
 }
 
 TEST(Plan, NamesPostgrestErrors) {

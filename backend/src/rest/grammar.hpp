@@ -104,6 +104,7 @@ struct Query {
     std::vector<std::pair<EmbedPath, long>> limit, offset;
     std::optional<std::vector<std::string>> columns;
     std::optional<std::vector<std::string>> on_conflict;
+    bool strip_nulls = false; // Accept ...;nulls=stripped: to-many spreads leave nulls out of their arrays
 };
 
 struct ParseError {

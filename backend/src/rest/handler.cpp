@@ -221,11 +221,13 @@ Response remove(api::Context& ctx, const api::Caller& caller, const Request& req
 }
 
 Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, const Params& query,
-             const SchemaCache& cache, const std::string& schema, const std::string& name, bool singular,
+             const SchemaCache& cache, const std::string& schema, const std::string& name, const Media& media,
              const Preferences& pref) {
+    bool singular = media.object;
     bool get = req.method == "GET" || req.method == "HEAD";
     auto plan = planned(plan_rpc(cache, schema, name, get, query, req.body, pref.single_object));
     if (plan.result) cap_rows(*plan.result, ctx.settings().max_rows);
+    if (plan.result) plan.result->strip_nulls = media.strip_nulls;
     const Function& f = *plan.function;
     bool planned = pref.count_exact && pref.count == Preferences::Count::Planned && plan.result;
     Sql sql = rpc_sql(f, plan.arg_names, plan.args, plan.result ? &*plan.result : nullptr,
@@ -315,12 +317,13 @@ Response answer(const Request& req, api::Context& ctx, const api::Caller& caller
         if (sub.rfind("rpc/", 0) == 0) {
             if (req.method != "GET" && req.method != "HEAD" && req.method != "POST")
                 fail(405, "PGRST117", "Unsupported HTTP method: " + req.method);
-            return rpc(ctx, caller, req, query, *cache, schema, std::string(sub.substr(4)), singular, pref);
+            return rpc(ctx, caller, req, query, *cache, schema, std::string(sub.substr(4)), media, pref);
         }
         if (sub.empty() || sub.find('/') != std::string_view::npos)
             fail(404, "PGRST125", "Invalid path specified in request URL");
         const Table& t = find_table(*cache, schema, std::string(sub));
         Query q = parse_or_fail(query);
+        q.strip_nulls = media.strip_nulls;
         if (req.method == "GET" || req.method == "HEAD")
             return read(ctx, caller, req, *cache, t, q, singular, pref);
         if (req.method == "POST") return insert(ctx, caller, req, *cache, t, q, singular, pref);

@@ -350,6 +350,7 @@ ReadPlan plan_read(const SchemaCache& cache, const Table& table, const Query& qu
     ReadPlan root;
     root.table = &table;
     root.name = table.name;
+    root.strip_nulls = query.strip_nulls;
     plan_select(cache, root, query.select);
     for (auto& [path, f] : query.filters) {
         auto& node = at_path(root, path);

@@ -39,6 +39,7 @@ struct ReadPlan {
     bool to_one = false;
     bool inner = false;
     bool spread = false;
+    bool strip_nulls = false; // the root's: see Query
     // Functions of the row that filters and order name as columns (`p_idade=gt.3`, `order=p_idade`).
     std::map<std::string, const Function*> computed;
     std::vector<Filter> filters;

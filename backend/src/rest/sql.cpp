@@ -14,6 +14,7 @@ struct Builder {
     db::Params& params;
     int next_alias = 0;
     const ReadPlan* filtered = nullptr; // the node whose conditions are being built
+    bool strip_nulls = false;
 
     std::string bind(std::string value) {
         params.emplace_back(std::move(value));
@@ -329,8 +330,9 @@ struct Builder {
         if (child.to_one || flat) return inner;
         std::string list;
         for (size_t i = 0; i < ks.size(); ++i)
-            list += std::string(i ? ", " : "") + "coalesce(json_agg(" + col("_s", ks[i]) + "), '[]') AS " +
-                    quote_ident(ks[i]);
+            list += std::string(i ? ", " : "") + "coalesce(json_agg(" + col("_s", ks[i]) + ")" +
+                    (strip_nulls ? " FILTER (WHERE " + col("_s", ks[i]) + " IS NOT NULL)" : "") +
+                    ", '[]') AS " + quote_ident(ks[i]);
         return "SELECT " + list + " FROM (" + inner + ") _s";
     }
 
@@ -366,6 +368,7 @@ struct Builder {
     std::string rows_query(const ReadPlan& p, const std::string& source, bool with_order_limit,
                            std::vector<std::string>* where_out = nullptr) {
         std::string a = "t0";
+        strip_nulls = p.strip_nulls;
         auto conds = conditions(p, a);
         inner_conditions(p, a, conds);
         if (where_out) *where_out = conds;

@@ -424,6 +424,17 @@ describe('spread embeds', () => {
     ]);
   });
 
+  it('nulls=stripped leaves nulls out of the arrays and the absent to-one columns out of the row', async () => {
+    const caminho = `/rest/v1/p_livros?select=titulo,...p_autores!autor_id(autor:nome),...p_reservas(periodo,...p_livros(a:autor_id))&id=in.(${ids()})&order=id`;
+    const r = await bruto(caminho, { headers: { accept: 'application/vnd.pgrst.array+json;nulls=stripped' } });
+    expect(r.status).toBe(200);
+    expect(semTag(await r.json())).toEqual([
+      { titulo: 'Vidro', autor: 'Zélia', periodo: ['[1,5)'], a: [expect.any(Number)] },
+      { titulo: 'Placa', autor: 'Abel', periodo: ['[5,10)'], a: [expect.any(Number)] },
+      { titulo: 'Botão', periodo: ['[20,30)'], a: [] },
+    ]);
+  });
+
   it.each([
     ['two relationships and no hint', 'p_livros?select=id,...p_autores(nome)', 300, 'PGRST201'],
     ['no columns in parentheses', 'p_livros?select=id,...p_autores!autor_id', 400, 'PGRST100'],
