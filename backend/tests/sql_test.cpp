@@ -226,6 +226,10 @@ TEST(ReadSql, SpreadsJoinLaterally) {
          "FROM \"public\".\"ordem_itens\" t1 LEFT JOIN LATERAL (SELECT t3.\"nome\" AS \"nome\" FROM "
          "\"public\".\"pecas\" t3 WHERE t3.\"id\" = t1.\"peca_id\") s2 ON true WHERE t1.\"ordem_id\" = "
          "t0.\"id\") _e1) AS \"itens\""},
+        // A to-one spread still orders its parent: order=clientes(nome).
+        {{{"select", "id,...clientes(nome)"}, {"order", "clientes(nome).desc"}},
+         "ORDER BY (SELECT t3.\"nome\" FROM \"public\".\"clientes\" t3 WHERE t3.\"id\" = t0.\"cliente_id\") "
+         "DESC"},
         // An empty spread only filters: no join, no key, and !inner keeps rows that have one.
         {{{"select", "id,...clientes!inner()"}},
          "SELECT t0.\"id\" AS \"id\" FROM \"public\".\"ordens\" t0 WHERE EXISTS (SELECT 1 FROM "
