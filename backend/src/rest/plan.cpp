@@ -285,8 +285,9 @@ void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& ite
             out.kind = child.spread ? OutItem::Kind::Spread : OutItem::Kind::Embed;
             out.key = child.key;
             out.embed = plan.embeds.size();
-            // An empty embed, `clientes()`, only filters (with !inner): it is not part of the answer.
-            bool shown = !item.children.empty();
+            // An empty embed, `clientes()`, only filters (with !inner): it is not part of the answer. Nor is
+            // a spread with no keys, `...clientes(...usuarios())`.
+            bool shown = child.spread ? !child.out.empty() : !item.children.empty();
             plan.embeds.push_back(std::move(child));
             if (!shown) continue;
             break;

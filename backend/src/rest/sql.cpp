@@ -250,53 +250,48 @@ struct Builder {
     // arrays by a to-many spread above, so a to-many relation below adds one row per related row.
     std::string select_list(const ReadPlan& p, const std::string& alias, std::string& from,
                             bool flat = false) {
-        std::vector<std::string> parts;
+        std::string out;
         for (auto& item : p.out) {
+            if (!out.empty()) out += ", ";
             switch (item.kind) {
             case OutItem::Kind::Star:
-                parts.push_back(alias + ".*");
+                out += alias + ".*";
                 break;
-            case OutItem::Kind::Column: {
-                std::string c;
+            case OutItem::Kind::Column:
                 if (item.computed)
-                    c = "(" + path(call(*item.computed, alias), item.json) + ")";
+                    out += "(" + path(call(*item.computed, alias), item.json) + ")";
                 else if (item.json.empty())
-                    c = col(alias, item.column);
+                    out += col(alias, item.column);
                 else
-                    c = "(" + field(alias, item.column, item.json) + ")";
-                if (!item.cast.empty()) c += "::" + item.cast;
-                parts.push_back(c + " AS " + quote_ident(item.key));
+                    out += "(" + field(alias, item.column, item.json) + ")";
+                if (!item.cast.empty()) out += "::" + item.cast;
+                out += " AS " + quote_ident(item.key);
                 break;
-            }
-            case OutItem::Kind::Embed: {
-                auto& child = p.embeds[item.embed];
-                if (!flat || child.to_one) {
-                    parts.push_back(embed(child, alias) + " AS " + quote_ident(item.key));
-                    break;
-                }
-                std::string s = "s" + std::to_string(++next_alias);
-                from += " LEFT JOIN LATERAL (SELECT row_to_json(_e) AS j FROM (" +
-                        rows(child, next_table(), alias, false) + ") _e) " + s + " ON true";
-                parts.push_back(s + ".j AS " + quote_ident(item.key));
+            case OutItem::Kind::Embed:
+                out += embed_value(p.embeds[item.embed], alias, from, flat) + " AS " + quote_ident(item.key);
                 break;
-            }
             case OutItem::Kind::Spread: {
                 auto& child = p.embeds[item.embed];
                 std::vector<std::string> ks;
                 keys(child, ks);
-                if (ks.empty()) break;
                 std::string s = "s" + std::to_string(++next_alias);
                 from += " LEFT JOIN LATERAL (" + spread_rows(child, alias, ks, flat) + ") " + s + " ON true";
-                for (auto& k : ks)
-                    parts.push_back(col(s, k) + " AS " + quote_ident(k));
+                for (size_t i = 0; i < ks.size(); ++i)
+                    out += (i ? ", " : "") + col(s, ks[i]) + " AS " + quote_ident(ks[i]);
                 break;
             }
             }
         }
-        std::string out;
-        for (size_t i = 0; i < parts.size(); ++i)
-            out += (i ? ", " : "") + parts[i];
         return out;
+    }
+
+    // An embed's JSON; under a to-many spread, a to-many embed gives one object per related row.
+    std::string embed_value(const ReadPlan& child, const std::string& alias, std::string& from, bool flat) {
+        if (!flat || child.to_one) return embed(child, alias);
+        std::string s = "s" + std::to_string(++next_alias);
+        from += " LEFT JOIN LATERAL (SELECT row_to_json(_e) AS j FROM (" +
+                rows(child, next_table(), alias, false) + ") _e) " + s + " ON true";
+        return s + ".j";
     }
 
     // The output keys of a spread: its own, and those of the spreads inside it.
