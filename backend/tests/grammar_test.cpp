@@ -115,24 +115,18 @@ TEST(Select, RefusesMalformedAndHostileText) {
     };
     for (auto in : cases)
         EXPECT_TRUE(std::holds_alternative<ParseError>(parse_select(in))) << in;
-    std::string deep;
-    for (int i = 0; i < 40; ++i)
-        deep += "a(";
-    deep += "b";
-    for (int i = 0; i < 40; ++i)
-        deep += ")";
-    auto r = parse_select(deep);
-    ASSERT_TRUE(std::holds_alternative<ParseError>(r));
-    EXPECT_EQ(std::get<ParseError>(r).details, "embedding nested too deep");
-    std::string spreads;
-    for (int i = 0; i < 40; ++i)
-        spreads += "...a(";
-    spreads += "b";
-    for (int i = 0; i < 40; ++i)
-        spreads += ")";
-    r = parse_select(spreads);
-    ASSERT_TRUE(std::holds_alternative<ParseError>(r));
-    EXPECT_EQ(std::get<ParseError>(r).details, "embedding nested too deep");
+    // Embeds and spreads nest only so deep.
+    for (std::string open : {"a(", "...a("}) {
+        std::string deep;
+        for (int i = 0; i < 40; ++i)
+            deep += open;
+        deep += "b";
+        for (int i = 0; i < 40; ++i)
+            deep += ")";
+        auto r = parse_select(deep);
+        ASSERT_TRUE(std::holds_alternative<ParseError>(r)) << open;
+        EXPECT_EQ(std::get<ParseError>(r).details, "embedding nested too deep") << open;
+    }
 }
 
 TEST(Filter, ParsesOperatorsNegationAndLists) {
