@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace kelvora::rest {
 
@@ -66,20 +67,27 @@ struct Candidate {
                : fk_on_parent ? "many-to-one"
                               : "one-to-many";
     }
+    // Named from the embedding side first, as PostgREST names it.
     std::string relationship() const {
-        if (!junction) return fk_text(*fk);
+        if (!junction)
+            return fk_on_parent ? fk_text(*fk)
+                                : fk->name + " using " + fk->ref_table + "(" + join(fk->ref_columns) +
+                                      ") and " + fk->table + "(" + join(fk->columns) + ")";
         return junction->name + " using " + fk->name + "(" + join(fk->columns) + ") and " +
                junction_fk->name + "(" + join(junction_fk->columns) + ")";
     }
+    // PostgREST lists its relationships one-to-many first, then many-to-one, one-to-one and
+    // many-to-many, each by name.
+    int rank() const { return junction ? 3 : fk_on_parent ? (one_to_one ? 2 : 1) : one_to_one ? 2 : 0; }
     const std::string& hint_name() const { return junction ? junction->name : fk->name; }
+    bool self() const { return !junction && fk->schema == fk->ref_schema && fk->table == fk->ref_table; }
 };
 
-// A foreign key whose columns are also a primary key or unique constraint: one-to-one.
-bool unique_on(const Table& t, const std::vector<std::string>& columns) {
-    std::set<std::string> cols(columns.begin(), columns.end());
-    for (auto& key : t.unique_keys)
-        if (std::set<std::string>(key.begin(), key.end()) == cols) return true;
-    return false;
+// A foreign key whose columns are also a primary key or unique constraint: one-to-one. Through a view,
+// as the key of the table under it.
+bool one_to_one(const SchemaCache& cache, const ForeignKey& fk) {
+    auto* t = cache.table(fk.schema, fk.table);
+    return fk.unique || (t && t->is_key(fk.columns));
 }
 
 // A junction joins two tables when its keys to both are made of its primary key's columns.
@@ -100,7 +108,7 @@ void junctions(const SchemaCache& cache, const Table& parent, const Table& targe
     for (auto& to_parent : cache.foreign_keys) {
         if (!points_at(to_parent, parent)) continue;
         for (auto& to_target : cache.foreign_keys) {
-            if (&to_target == &to_parent || to_target.schema != to_parent.schema ||
+            if (to_target.name == to_parent.name || to_target.schema != to_parent.schema ||
                 to_target.table != to_parent.table || !points_at(to_target, target))
                 continue;
             auto* j = cache.table(to_parent.schema, to_parent.table);
@@ -112,35 +120,46 @@ void junctions(const SchemaCache& cache, const Table& parent, const Table& targe
     }
 }
 
-// Finds the one relationship an embed names. Self-references follow PostgREST: naming the table
-// (with or without a hint) means the rows that point here; naming an FK column means the row it points to.
+// Finds the one relationship an embed names. Self-references follow PostgREST: naming the table means
+// the rows that point here, and so does a hint, which must then be the referencing column (a constraint
+// name finds nothing); naming an FK column means the row it points to.
 Candidate resolve_embed(const SchemaCache& cache, const Table& parent, const SelectItem& item) {
     std::vector<Candidate> found;
     const Table* target = cache.table(parent.schema, item.name);
-    auto hint_matches = [&](const ForeignKey& fk) {
+    auto single = [](const std::vector<std::string>& cols, const std::string& c) {
+        return cols.size() == 1 && cols[0] == c;
+    };
+    auto hint_matches = [&](const ForeignKey& fk, bool self) {
         if (item.hint.empty()) return true;
-        return fk.name == item.hint || (fk.columns.size() == 1 && fk.columns[0] == item.hint);
+        if (self) return single(fk.columns, item.hint);
+        return fk.name == item.hint || single(fk.columns, item.hint) || single(fk.ref_columns, item.hint);
     };
     for (auto& fk : cache.foreign_keys) {
         bool self = fk.schema == fk.ref_schema && fk.table == fk.ref_table;
+        // PostgREST resolves no one-to-one (nor many-to-many) self-reference: none is found.
+        if (self && one_to_one(cache, fk)) continue;
         if (target) {
             // many-to-one: the FK is on the parent and points at the target
             if (!self && fk.schema == parent.schema && fk.table == parent.name &&
-                fk.ref_table == target->name && fk.ref_schema == target->schema && hint_matches(fk))
-                found.push_back({&fk, true, unique_on(parent, fk.columns), target});
+                fk.ref_table == target->name && fk.ref_schema == target->schema && hint_matches(fk, self))
+                found.push_back({&fk, true, one_to_one(cache, fk), target});
             // one-to-many: the FK is on the target and points at the parent
             if (fk.schema == target->schema && fk.table == target->name && fk.ref_table == parent.name &&
-                fk.ref_schema == parent.schema && hint_matches(fk))
-                found.push_back({&fk, false, unique_on(*target, fk.columns), target});
+                fk.ref_schema == parent.schema && hint_matches(fk, self))
+                found.push_back({&fk, false, one_to_one(cache, fk), target});
         } else if (item.hint.empty() && fk.schema == parent.schema && fk.table == parent.name &&
-                   fk.columns.size() == 1 && fk.columns[0] == item.name) {
-            // "alias:fk_column(...)": the row this one points to
+                   single(fk.columns, item.name) && (self || !fk.to_view)) {
+            // "alias:fk_column(...)": the row this one points to (a view only by its own self-reference)
             if (auto* t = cache.table(fk.ref_schema, fk.ref_table))
-                found.push_back({&fk, true, unique_on(parent, fk.columns), t});
+                found.push_back({&fk, true, one_to_one(cache, fk), t});
         }
     }
-    if (target) junctions(cache, parent, *target, item.hint, found);
+    if (target && target != &parent) junctions(cache, parent, *target, item.hint, found);
     if (found.size() == 1) return found[0];
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        return std::make_tuple(a.self(), a.rank(), a.hint_name()) <
+               std::make_tuple(b.self(), b.rank(), b.hint_name());
+    });
     if (found.empty()) {
         std::string details = "Searched for a foreign key relationship between '" + parent.name + "' and '" +
                               item.name + "'" +

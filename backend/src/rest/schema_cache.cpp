@@ -1,8 +1,10 @@
 #include "rest/schema_cache.hpp"
 
 #include "db/pool.hpp"
+#include "rest/view_keys.hpp"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace kelvora::rest {
 
@@ -11,8 +13,8 @@ namespace {
 // One query per kind, each returning JSON so that arrays come back whole.
 constexpr const char* kTablesSql = R"SQL(
 select json_build_object(
-  'schema', n.nspname, 'name', c.relname, 'stored', c.relkind in ('r', 'p'),
-  'columns', coalesce((select json_agg(json_build_object('name', a.attname, 'type', format_type(a.atttypid, a.atttypmod),
+  'oid', c.oid::bigint, 'schema', n.nspname, 'name', c.relname, 'stored', c.relkind in ('r', 'p'),
+  'columns', coalesce((select json_agg(json_build_object('name', a.attname, 'type', format_type(a.atttypid, a.atttypmod), 'num', a.attnum,
                          'default', case when a.attidentity <> '' then format('nextval(%L::regclass)', pg_get_serial_sequence(format('%I.%I', n.nspname, c.relname), a.attname))
                                          when a.attgenerated <> '' then null
                                          else coalesce(pg_get_expr(ad.adbin, ad.adrelid), pg_get_expr(ty.typdefaultbin, 0)) end)
@@ -42,6 +44,13 @@ join pg_class c1 on c1.oid = co.conrelid join pg_namespace n1 on n1.oid = c1.rel
 join pg_class c2 on c2.oid = co.confrelid join pg_namespace n2 on n2.oid = c2.relnamespace
 where co.contype = 'f' and n1.nspname = any($1::text[]) and n2.nspname = any($1::text[])
 order by co.conname
+)SQL";
+
+// Each view's stored query tree, for the table columns under its columns.
+constexpr const char* kViewsSql = R"SQL(
+select c.oid, r.ev_action::text
+from pg_class c join pg_namespace n on n.oid = c.relnamespace join pg_rewrite r on r.ev_class = c.oid
+where c.relkind in ('v', 'm') and r.rulename = '_RETURN' and n.nspname = any($1::text[])
 )SQL";
 
 constexpr const char* kFunctionsSql = R"SQL(
@@ -112,17 +121,29 @@ std::vector<Column> columns(const nlohmann::json& j) {
 
 } // namespace
 
+bool Table::is_key(const std::vector<std::string>& cols) const {
+    std::set<std::string> wanted(cols.begin(), cols.end());
+    for (auto& key : unique_keys)
+        if (std::set<std::string>(key.begin(), key.end()) == wanted) return true;
+    return false;
+}
+
 std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
                                                      const std::vector<std::string>& schemas) {
     auto cache = std::make_shared<SchemaCache>();
     cache->schemas = schemas;
     db::Params p{pg_array(schemas)};
     auto tables = conn.exec(kTablesSql, p);
+    std::map<std::uint32_t, Relation> relations; // by oid, for following views to their tables
     for (int r = 0; r < tables.rows(); ++r) {
         auto j = nlohmann::json::parse(tables.value(r, 0));
         Table t{j["schema"], j["name"], columns(j["columns"]), strings(j["pk"]), {}, j["stored"]};
         for (auto& u : j["unique"])
             t.unique_keys.push_back(strings(u));
+        auto& rel = relations[j["oid"].get<std::uint32_t>()];
+        rel = {t.schema, t.name, {}, {}, !t.stored};
+        for (auto& c : j["columns"])
+            rel.columns[c["num"].get<int>()] = c["name"];
         cache->tables.emplace(t.schema + "." + t.name, std::move(t));
     }
     auto fks = conn.exec(kForeignKeysSql, p);
@@ -131,6 +152,13 @@ std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
         cache->foreign_keys.push_back({j["name"], j["schema"], j["table"], strings(j["columns"]),
                                        j["ref_schema"], j["ref_table"], strings(j["ref_columns"])});
     }
+    auto views = conn.exec(kViewsSql, p);
+    for (int r = 0; r < views.rows(); ++r)
+        if (auto v = relations.find(static_cast<std::uint32_t>(std::stoul(views.value(r, 0))));
+            v != relations.end())
+            v->second.origins = view_column_origins(views.value(r, 1));
+    auto through_views = view_foreign_keys(*cache, trace_view_columns(relations));
+    cache->foreign_keys.insert(cache->foreign_keys.end(), through_views.begin(), through_views.end());
     auto fns = conn.exec(kFunctionsSql, p);
     for (int r = 0; r < fns.rows(); ++r) {
         auto j = nlohmann::json::parse(fns.value(r, 0));

@@ -30,6 +30,8 @@ struct Table {
             if (c.name == n) return &c;
         return nullptr;
     }
+    // Whether these columns are its primary key or a unique constraint, in any order.
+    bool is_key(const std::vector<std::string>& cols) const;
 };
 
 struct ForeignKey {
@@ -38,6 +40,9 @@ struct ForeignKey {
     std::vector<std::string> columns;
     std::string ref_schema, ref_table;
     std::vector<std::string> ref_columns;
+    // A table's key as a view shows it (the view on either side, under the key's name).
+    bool from_view = false, to_view = false;
+    bool unique = false; // a view's key whose table columns are unique (one-to-one)
 };
 
 struct FunctionParam {

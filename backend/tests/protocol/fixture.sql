@@ -130,3 +130,13 @@ insert into p_outro.p_autores (nome) values ('de outro esquema');
 grant usage on schema p_outro to anon, authenticated;
 grant select, insert on p_outro.p_autores to anon, authenticated;
 grant usage on all sequences in schema p_outro to anon, authenticated;
+-- Embedding through views: one showing the books' key columns renamed (both keys to p_autores), a view
+-- of the p_livros_caros view, a view of the authors; and folders in folders (a self-reference).
+create view public.p_obras as
+  select id as codigo, titulo, autor_id as escritor, revisor_id as revisor from public.p_livros;
+create view public.p_caros_resumo as select id, titulo as nome_livro, autor_id from public.p_livros_caros;
+create view public.p_escritores as select id, nome from public.p_autores;
+create table public.p_pastas (id serial primary key, nome text not null, pai_id int references public.p_pastas (id));
+grant select on public.p_obras, public.p_caros_resumo, public.p_escritores to anon, authenticated;
+grant select, insert on public.p_pastas to anon, authenticated;
+grant usage on all sequences in schema public to anon, authenticated;

@@ -336,7 +336,6 @@ describe('still refused, never a different answer', () => {
     ['aggregates while they are off', 'p_livros?select=count()', 400, 'PGRST123'],
     ['a column aggregate', 'p_livros?select=preco.sum()', 400, 'PGRST123'],
     ['an embedded count', 'p_autores?select=nome,p_livros!autor_id(count)', 400, 'PGRST123'],
-    ['an embed through a view', 'p_livros_caros?select=id,p_autores(nome)', 400, 'PGRST200'],
   ])('%s', async (_caso, caminho, status, code) => {
     const r = await bruto(`/rest/v1/${caminho}`);
     expect(r.status).toBe(status);

@@ -1,0 +1,110 @@
+import { beforeAll, describe, expect, it } from 'vitest';
+import { randomUUID } from 'node:crypto';
+import { bruto, cliente } from './helpers';
+
+// Embedding through views and self-references, as PostgREST answers them, on rows of their own (tagged).
+const anon = cliente();
+const tag = randomUUID().slice(0, 8);
+const id = { zelia: 0, abel: 0, vidro: 0, placa: 0, raiz: 0, filha: 0 };
+
+beforeAll(async () => {
+  const a = await anon.from('p_autores').insert([{ nome: `Zélia ${tag}` }, { nome: `Abel ${tag}` }]).select('id').order('id');
+  if (a.error) throw new Error(a.error.message);
+  [id.zelia, id.abel] = a.data.map((r) => r.id);
+  const l = await anon
+    .from('p_livros')
+    .insert([
+      { titulo: `Vidro ${tag}`, autor_id: id.zelia, revisor_id: id.abel, preco: 80 },
+      { titulo: `Placa ${tag}`, autor_id: id.abel, preco: 20 },
+    ])
+    .select('id')
+    .order('id');
+  if (l.error) throw new Error(l.error.message);
+  [id.vidro, id.placa] = l.data.map((r) => r.id);
+  const c = await anon.from('p_capitulos').insert({ livro_id: id.vidro, numero: 1 });
+  if (c.error) throw new Error(c.error.message);
+  const raiz = await anon.from('p_pastas').insert({ nome: `Raiz ${tag}` }).select('id').single();
+  if (raiz.error) throw new Error(raiz.error.message);
+  id.raiz = raiz.data.id;
+  const filha = await anon.from('p_pastas').insert({ nome: `Filha ${tag}`, pai_id: id.raiz }).select('id').single();
+  if (filha.error) throw new Error(filha.error.message);
+  id.filha = filha.data.id;
+});
+
+const semTag = (v: unknown) => JSON.parse(JSON.stringify(v).replaceAll(` ${tag}`, ''));
+const livros = () => `in.(${id.vidro},${id.placa})`;
+const autores = () => `in.(${id.zelia},${id.abel})`;
+const pastas = () => `in.(${id.raiz},${id.filha})`;
+
+describe('embedding through views', () => {
+  it.each([
+    ['view to table by a renamed key column', () => `p_obras?select=titulo,autor:p_autores!escritor(nome)&codigo=${livros()}&order=codigo`,
+      [{ titulo: 'Vidro', autor: { nome: 'Zélia' } }, { titulo: 'Placa', autor: { nome: 'Abel' } }]],
+    ['view to table by the constraint name', () => `p_obras?select=titulo,p_autores!p_livros_revisor_id_fkey(nome)&codigo=${livros()}&order=codigo`,
+      [{ titulo: 'Vidro', p_autores: { nome: 'Abel' } }, { titulo: 'Placa', p_autores: null }]],
+    ['a view showing one of two keys needs no hint', () => `p_livros_caros?select=titulo,p_autores(nome)&id=${livros()}`,
+      [{ titulo: 'Vidro', p_autores: { nome: 'Zélia' } }]],
+    ['a view of a view', () => `p_caros_resumo?select=nome_livro,p_autores(nome)&id=${livros()}`,
+      [{ nome_livro: 'Vidro', p_autores: { nome: 'Zélia' } }]],
+    ['table to view, to many', () => `p_autores?select=nome,p_obras!escritor(titulo)&id=${autores()}&order=id`,
+      [{ nome: 'Zélia', p_obras: [{ titulo: 'Vidro' }] }, { nome: 'Abel', p_obras: [{ titulo: 'Placa' }] }]],
+    ['view to view', () => `p_obras?select=titulo,p_escritores!escritor(nome)&codigo=${livros()}&order=codigo`,
+      [{ titulo: 'Vidro', p_escritores: { nome: 'Zélia' } }, { titulo: 'Placa', p_escritores: { nome: 'Abel' } }]],
+    ['a table keyed to the rows under the view', () => `p_capitulos?select=numero,p_obras(titulo)&livro_id=eq.${id.vidro}`,
+      [{ numero: 1, p_obras: { titulo: 'Vidro' } }]],
+    ['view to that table, to many', () => `p_obras?select=titulo,p_capitulos(numero)&codigo=${livros()}&order=codigo`,
+      [{ titulo: 'Vidro', p_capitulos: [{ numero: 1 }] }, { titulo: 'Placa', p_capitulos: [] }]],
+    ['!inner through a view', () => `p_autores?select=nome,p_livros_caros!inner(titulo)&id=${autores()}`,
+      [{ nome: 'Zélia', p_livros_caros: [{ titulo: 'Vidro' }] }]],
+  ])('%s', async (_caso, caminho, corpo) => {
+    const r = await bruto(`/rest/v1/${caminho()}`);
+    expect(r.status).toBe(200);
+    expect(semTag(await r.json())).toEqual(corpo);
+  });
+
+  it('a key the view hides is no relationship: PGRST200', async () => {
+    const r = await bruto('/rest/v1/p_livros_caros?select=titulo,p_autores!p_livros_revisor_id_fkey(nome)');
+    expect([r.status, (await r.json()).code]).toEqual([400, 'PGRST200']);
+  });
+
+  it('two keys the view shows: 300 PGRST201 named from the view', async () => {
+    const r = await bruto('/rest/v1/p_obras?select=titulo,p_autores(nome)');
+    expect(r.status).toBe(300);
+    expect(await r.json()).toEqual({
+      code: 'PGRST201',
+      message: "Could not embed because more than one relationship was found for 'p_obras' and 'p_autores'",
+      details: [
+        { cardinality: 'many-to-one', embedding: 'p_obras with p_autores', relationship: 'p_livros_autor_id_fkey using p_obras(escritor) and p_autores(id)' },
+        { cardinality: 'many-to-one', embedding: 'p_obras with p_autores', relationship: 'p_livros_revisor_id_fkey using p_obras(revisor) and p_autores(id)' },
+      ],
+      hint: "Try changing 'p_autores' to one of the following: 'p_autores!p_livros_autor_id_fkey', 'p_autores!p_livros_revisor_id_fkey'. Find the desired relationship in the 'details' key.",
+    });
+  });
+});
+
+describe('a self-reference', () => {
+  it.each([
+    ['the table name gives the rows pointing here', 'filhas:p_pastas(nome)',
+      [{ nome: 'Raiz', filhas: [{ nome: 'Filha' }] }, { nome: 'Filha', filhas: [] }]],
+    ['the key column gives the row it points to', 'pai:pai_id(nome)',
+      [{ nome: 'Raiz', pai: null }, { nome: 'Filha', pai: { nome: 'Raiz' } }]],
+    ['a hint by the key column gives the rows pointing here', 'p_pastas!pai_id(nome)',
+      [{ nome: 'Raiz', p_pastas: [{ nome: 'Filha' }] }, { nome: 'Filha', p_pastas: [] }]],
+  ])('%s', async (_caso, embed, corpo) => {
+    const r = await bruto(`/rest/v1/p_pastas?select=nome,${embed}&id=${pastas()}&order=id`);
+    expect(r.status).toBe(200);
+    expect(semTag(await r.json())).toEqual(corpo);
+  });
+
+  it('a hint by the constraint name finds nothing: 400 PGRST200', async () => {
+    const r = await bruto('/rest/v1/p_pastas?select=nome,p_pastas!p_pastas_pai_id_fkey(nome)');
+    expect(r.status).toBe(400);
+    expect(await r.json()).toEqual({
+      code: 'PGRST200',
+      message: "Could not find a relationship between 'p_pastas' and 'p_pastas' in the schema cache",
+      details:
+        "Searched for a foreign key relationship between 'p_pastas' and 'p_pastas' using the hint 'p_pastas_pai_id_fkey' in the schema 'public', but no matches were found.",
+      hint: null,
+    });
+  });
+});

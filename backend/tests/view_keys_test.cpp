@@ -1,0 +1,263 @@
+#include "api/error.hpp"
+#include "rest/plan.hpp"
+#include "rest/sql.hpp"
+#include "rest/view_keys.hpp"
+#include "schema_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace kelvora;
+using namespace kelvora::rest;
+
+namespace {
+
+std::string entry(int resno, std::string resname, const std::string& tbl, const std::string& col,
+                  const char* junk = "false") {
+    return "{TARGETENTRY :expr {VAR :varno 3 :varattno 1 :vartype 23 :location 44} :resno " +
+           std::to_string(resno) + " :resname " + resname + " :ressortgroupref 0 :resorigtbl " + tbl +
+           " :resorigcol " + col + " :resjunk " + junk + "}";
+}
+
+std::string query(const std::string& entries, const std::string& before = "") {
+    return "({QUERY :commandType 1 :utilityStmt <> :cteList <> :rtable ({RANGETBLENTRY :alias <> :eref "
+           "{ALIAS "
+           ":aliasname p_livros :colnames (\"id\" \"titulo\")} :relid 393373 :relkind r :selectedCols (b 8 "
+           "9)}" +
+           before + ") :jointree {FROMEXPR :fromlist ({RANGETBLREF :rtindex 3}) :quals {CONST :constlen 4 " +
+           ":constvalue 4 [ 50 0 0 0 0 0 0 0 ]}} :targetList (" + entries + ") :override 0 :sortClause <>})";
+}
+
+using Origins = std::vector<std::tuple<int, std::uint32_t, int>>;
+
+Origins origins(const std::string& ev_action) {
+    Origins out;
+    for (auto& o : view_column_origins(ev_action))
+        out.emplace_back(o.column, o.table, o.table_column);
+    return out;
+}
+
+} // namespace
+
+TEST(ViewKeys, ReadsColumnOriginsFromTheStoredQuery) {
+    std::string deep(100000, '(');
+    struct Case {
+        const char* name;
+        std::string ev_action;
+        Origins want;
+    } cases[] = {
+        {"plain columns",
+         query(entry(1, "id", "393373", "1") + " " + entry(2, "titulo", "393373", "2")),
+         {{1, 393373, 1}, {2, 393373, 2}}},
+        {"a computed column has no origin",
+         query(entry(1, "id", "5", "1") + entry(2, "x", "0", "0")),
+         {{1, 5, 1}}},
+        {"a subquery's own target list is not the view's",
+         query(entry(1, "id", "5", "2"),
+               " {RANGETBLENTRY :subquery {QUERY :targetList (" + entry(1, "id", "7", "9") + ")}}"),
+         {{1, 5, 2}}},
+        {"escaped brackets and spaces in a name",
+         query(entry(1, "a\\ \\{b\\)\\\\", "5", "3") + entry(2, "c", "5", "4")),
+         {{1, 5, 3}, {2, 5, 4}}},
+        {"a column named like a field", query(entry(1, ":resorigtbl", "5", "3")), {{1, 5, 3}}},
+        {"junk entries are no columns",
+         query(entry(1, "id", "5", "1") + entry(2, "preco", "5", "6", "true")),
+         {{1, 5, 1}}},
+        {"numbers out of range", query(entry(1, "id", "99999999999", "1") + entry(2, "b", "5", "-1")), {}},
+        {"an empty target list", "({QUERY :targetList <> :override 0})", {}},
+        {"not a query", "({RULE :targetList (" + entry(1, "id", "5", "1") + ")})", {}},
+        {"cut short", query(entry(1, "id", "5", "1")).substr(0, 400), {}},
+        {"a missing value", "({QUERY :targetList ({TARGETENTRY :resno}) :x 1})", {}},
+        {"empty", "", {}},
+        {"null", "<>", {}},
+        {"unbalanced", ")))}}}({QUERY", {}},
+        {"deep nesting", deep, {}},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(origins(c.ev_action), c.want) << c.name;
+
+    std::string many;
+    for (int i = 1; i <= 5000; ++i)
+        many += entry(i, "c" + std::to_string(i), "5", std::to_string(i));
+    EXPECT_EQ(view_column_origins(query(many)).size(), 5000u);
+}
+
+TEST(ViewKeys, TracesViewsOfViewsToTheirTables) {
+    std::map<std::uint32_t, Relation> relations;
+    relations[10] = {"public", "t", {{1, "id"}, {2, "nome"}, {4, "pai"}}, {}, false};
+    relations[20] = {
+        "public", "v", {{1, "codigo"}, {2, "nome"}, {3, "pai"}}, {{1, 10, 1}, {2, 10, 2}, {3, 10, 4}}, true};
+    relations[30] = {"public", "vv", {{1, "c"}, {2, "calc"}, {3, "x"}}, {{1, 20, 1}, {3, 20, 9}}, true};
+    // Loops and unknown relations lead nowhere.
+    relations[40] = {"public", "a", {{1, "x"}}, {{1, 41, 1}}, true};
+    relations[41] = {"public", "b", {{1, "x"}}, {{1, 40, 1}}, true};
+    relations[50] = {"public", "fora", {{1, "x"}}, {{1, 99, 1}}, true};
+    auto traced = trace_view_columns(relations);
+    std::vector<std::string> got;
+    for (auto& v : traced)
+        got.push_back(v.view + "." + v.column + "=" + v.table + "." + v.table_column);
+    EXPECT_EQ(got, (std::vector<std::string>{"v.codigo=t.id", "v.nome=t.nome", "v.pai=t.pai", "vv.c=t.id"}));
+}
+
+namespace {
+
+// The planner's schema with views: ordens_abertas shows ordens' key columns renamed, abertas_v hides its keys
+// to usuarios, itens_v hides ordem_itens.ordem_id, garantias_v keeps the unique key under it, clientes_v is
+// reached view to view.
+const SchemaCache& schema() {
+    static const SchemaCache cache = [] {
+        SchemaCache c = test::schema();
+        std::vector<ViewColumn> cols;
+        auto view = [&](std::string name, std::string table,
+                        std::vector<std::pair<std::string, std::string>> shown) {
+            Table t{"public", name, {}, {}, {}, false};
+            for (auto& [col, base] : shown) {
+                t.columns.push_back({col, "text"});
+                cols.push_back({"public", name, col, "public", table, base});
+            }
+            c.tables.emplace("public." + name, t);
+        };
+        view("ordens_abertas", "ordens",
+             {{"codigo", "id"},
+              {"cliente", "cliente_id"},
+              {"tecnico_id", "tecnico_id"},
+              {"autor", "criado_por"},
+              {"origem", "ordem_origem_id"}});
+        view("abertas_v", "ordens", {{"codigo", "id"}, {"cliente", "cliente_id"}});
+        view("clientes_v", "clientes", {{"id", "id"}, {"nome", "nome"}});
+        view("itens_v", "ordem_itens", {{"id", "id"}, {"peca_id", "peca_id"}});
+        view("garantias_v", "garantias", {{"id", "id"}, {"ordem_id", "ordem_id"}});
+        // A unique key to its own table: a one-to-one self-reference.
+        c.tables.emplace("public.pessoas", Table{"public",
+                                                 "pessoas",
+                                                 {{"id", "int"}, {"conjuge_id", "int"}},
+                                                 {"id"},
+                                                 {{"id"}, {"conjuge_id"}},
+                                                 true});
+        c.foreign_keys.push_back(
+            {"pessoas_conjuge_id_fkey", "public", "pessoas", {"conjuge_id"}, "public", "pessoas", {"id"}});
+        auto more = view_foreign_keys(c, cols);
+        c.foreign_keys.insert(c.foreign_keys.end(), more.begin(), more.end());
+        return c;
+    }();
+    return cache;
+}
+
+std::string read(const char* table, const char* select) {
+    auto q = std::get<Query>(parse_query({{"select", select}}));
+    return read_sql(plan_read(schema(), *schema().table("public", table), q), Shape::Array, false).text;
+}
+
+api::ApiError plan_error(const char* table, const char* select) {
+    try {
+        read(table, select);
+    } catch (const api::ApiException& e) {
+        return e.error;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(ViewKeys, EmbedsThroughViewsAsThroughTables) {
+    struct Case {
+        const char* table;
+        const char* select;
+        std::string part;
+    } cases[] = {
+        // view -> table by a renamed key column, to one
+        {"ordens_abertas", "codigo,clientes(nome)",
+         "(SELECT row_to_json(_e1) FROM (SELECT t1.\"nome\" AS \"nome\" FROM \"public\".\"clientes\" t1 "
+         "WHERE "
+         "t1.\"id\" = t0.\"cliente\") _e1) AS \"clientes\""},
+        // table -> view, to many
+        {"clientes", "id,ordens_abertas(codigo)",
+         "(SELECT coalesce(json_agg(_e1), '[]') FROM (SELECT t1.\"codigo\" AS \"codigo\" FROM "
+         "\"public\".\"ordens_abertas\" t1 WHERE t1.\"cliente\" = t0.\"id\") _e1)"},
+        // a table whose key points at the table under the view, to one
+        {"ordem_itens", "id,ordens_abertas(codigo)", "WHERE t1.\"codigo\" = t0.\"ordem_id\") _e1)"},
+        // view -> view, and the hints by column and by constraint
+        {"ordens_abertas", "codigo,clientes_v(nome)",
+         "FROM \"public\".\"clientes_v\" t1 WHERE t1.\"id\" = t0.\"cliente\""},
+        {"ordens_abertas", "codigo,usuarios!autor(nome)", "WHERE t1.\"id\" = t0.\"autor\""},
+        {"ordens_abertas", "codigo,usuarios!ordens_tecnico_id_fkey(nome)",
+         "WHERE t1.\"id\" = t0.\"tecnico_id\""},
+        // the unique key under garantias_v keeps it one-to-one: an object
+        {"ordens", "id,garantias_v(id)",
+         "(SELECT row_to_json(_e1) FROM (SELECT t1.\"id\" AS \"id\" FROM "
+         "\"public\".\"garantias_v\" t1 WHERE t1.\"ordem_id\" = t0.\"id\") _e1)"},
+        // a view's self-reference by the table name: the rows pointing here
+        {"ordens_abertas", "codigo,ordens_abertas(codigo)",
+         "(SELECT coalesce(json_agg(_e1), '[]') FROM (SELECT t1.\"codigo\" AS \"codigo\" FROM "
+         "\"public\".\"ordens_abertas\" t1 WHERE t1.\"origem\" = t0.\"codigo\") _e1)"},
+        // !inner through a view
+        {"clientes", "id,ordens_abertas!inner(codigo)",
+         "EXISTS (SELECT 1 FROM \"public\".\"ordens_abertas\" t1 WHERE t1.\"cliente\" = t0.\"id\")"},
+        {"itens_v", "id,pecas(nome)", "WHERE t1.\"id\" = t0.\"peca_id\""},
+        // a table's self-reference hinted by its referencing column: the rows pointing here
+        {"ordens", "id,ordens!ordem_origem_id(id)",
+         "(SELECT coalesce(json_agg(_e1), '[]') FROM (SELECT t1.\"id\" AS \"id\" FROM \"public\".\"ordens\" "
+         "t1 "
+         "WHERE t1.\"ordem_origem_id\" = t0.\"id\") _e1)"},
+    };
+    for (auto& c : cases) {
+        std::string sql;
+        try {
+            sql = read(c.table, c.select);
+        } catch (const api::ApiException& e) {
+            ADD_FAILURE() << c.select << ": " << e.error.message;
+            continue;
+        }
+        EXPECT_NE(sql.find(c.part), std::string::npos) << c.select << "\n" << sql;
+    }
+}
+
+TEST(ViewKeys, RefusesAndListsAsPostgrest) {
+    using nlohmann::json;
+    struct Case {
+        const char* table;
+        const char* select;
+        std::string code;
+        json details; // null: not checked
+    } cases[] = {
+        // The view hides ordem_itens.ordem_id: no relationship to ordens.
+        {"itens_v", "id,ordens(id)", "PGRST200", nullptr},
+        {"abertas_v", "codigo,usuarios(nome)", "PGRST200", nullptr},
+        // A self-reference hinted by its constraint name finds nothing, as PostgREST answers.
+        {"ordens", "id,ordens!ordens_ordem_origem_id_fkey(id)", "PGRST200", nullptr},
+        {"ordens", "id,ordens!id(id)", "PGRST200", nullptr},
+        // Two keys the view shows: named from the view, by name.
+        {"ordens_abertas", "codigo,usuarios(nome)", "PGRST201", json::parse(R"j([
+           {"cardinality": "many-to-one", "embedding": "ordens_abertas with usuarios",
+            "relationship": "ordens_criado_por_fkey using ordens_abertas(autor) and usuarios(id)"},
+           {"cardinality": "many-to-one", "embedding": "ordens_abertas with usuarios",
+            "relationship": "ordens_tecnico_id_fkey using ordens_abertas(tecnico_id) and usuarios(id)"}])j")},
+        // One-to-many is named from the embedding side too.
+        {"usuarios", "id,ordens(id)", "PGRST201", json::parse(R"j([
+           {"cardinality": "one-to-many", "embedding": "usuarios with ordens",
+            "relationship": "ordens_criado_por_fkey using usuarios(id) and ordens(criado_por)"},
+           {"cardinality": "one-to-many", "embedding": "usuarios with ordens",
+            "relationship": "ordens_tecnico_id_fkey using usuarios(id) and ordens(tecnico_id)"}])j")},
+        // PostgREST resolves no one-to-one self-reference, by either name.
+        {"pessoas", "id,pessoas(id)", "PGRST200", nullptr},
+        {"pessoas", "id,conjuge_id(id)", "PGRST200", nullptr},
+        // The view's column names both its self-reference and the key to the table under it.
+        {"ordens_abertas", "codigo,origem(codigo)", "PGRST201", nullptr},
+    };
+    for (auto& c : cases) {
+        auto e = plan_error(c.table, c.select);
+        EXPECT_EQ(e.code, c.code) << c.select;
+        if (!c.details.is_null()) {
+            EXPECT_EQ(e.details, c.details) << c.select;
+        }
+    }
+    auto self = plan_error("ordens", "id,ordens!ordens_ordem_origem_id_fkey(id)");
+    EXPECT_EQ(self.message,
+              "Could not find a relationship between 'ordens' and 'ordens' in the schema cache");
+    EXPECT_EQ(self.details,
+              "Searched for a foreign key relationship between 'ordens' and 'ordens' using the hint "
+              "'ordens_ordem_origem_id_fkey' in the schema 'public', but no matches were found.");
+    EXPECT_EQ(self.hint, nullptr);
+    EXPECT_EQ(plan_error("ordens_abertas", "codigo,usuarios(nome)").hint,
+              "Try changing 'usuarios' to one of the following: 'usuarios!ordens_criado_por_fkey', "
+              "'usuarios!ordens_tecnico_id_fkey'. Find the desired relationship in the 'details' key.");
+}
