@@ -116,7 +116,7 @@ std::vector<ViewColumn> trace_view_columns(const std::map<std::uint32_t, Relatio
             int column = o.table_column;
             const Relation* base = nullptr;
             // Views of views, down to a table; a real schema never nests this deep (nor loops).
-            for (int depth = 0; depth < 32 && !base; ++depth) {
+            for (int depth = 0; depth < 32; ++depth) {
                 auto r = relations.find(table);
                 if (r == relations.end()) break;
                 if (!r->second.view) {
