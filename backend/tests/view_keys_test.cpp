@@ -126,6 +126,8 @@ const SchemaCache& schema() {
         view("clientes_v", "clientes", {{"id", "id"}, {"nome", "nome"}});
         view("itens_v", "ordem_itens", {{"id", "id"}, {"peca_id", "peca_id"}});
         view("garantias_v", "garantias", {{"id", "id"}, {"ordem_id", "ordem_id"}});
+        view("ordem_etiquetas_v", "ordem_etiquetas",
+             {{"ordem_id", "ordem_id"}, {"etiqueta_id", "etiqueta_id"}});
         // A unique key to its own table: a one-to-one self-reference.
         c.tables.emplace("public.pessoas", Table{"public",
                                                  "pessoas",
@@ -135,6 +137,7 @@ const SchemaCache& schema() {
                                                  true});
         c.foreign_keys.push_back(
             {"pessoas_conjuge_id_fkey", "public", "pessoas", {"conjuge_id"}, "public", "pessoas", {"id"}});
+        add_view_primary_keys(c, cols);
         auto more = view_foreign_keys(c, cols);
         c.foreign_keys.insert(c.foreign_keys.end(), more.begin(), more.end());
         return c;
@@ -157,6 +160,13 @@ api::ApiError plan_error(const char* table, const char* select) {
 }
 
 } // namespace
+
+TEST(ViewKeys, KeysAViewAsTheTablesUnderIt) {
+    auto pk = [](const char* view) { return schema().table("public", view)->primary_key; };
+    EXPECT_EQ(pk("ordens_abertas"), std::vector<std::string>{"codigo"});
+    EXPECT_EQ(pk("ordem_etiquetas_v"), (std::vector<std::string>{"ordem_id", "etiqueta_id"}));
+    EXPECT_EQ(pk("itens_v"), std::vector<std::string>{"id"});
+}
 
 TEST(ViewKeys, EmbedsThroughViewsAsThroughTables) {
     struct Case {
@@ -237,6 +247,12 @@ TEST(ViewKeys, RefusesAndListsAsPostgrest) {
             "relationship": "ordens_criado_por_fkey using usuarios(id) and ordens(criado_por)"},
            {"cardinality": "one-to-many", "embedding": "usuarios with ordens",
             "relationship": "ordens_tecnico_id_fkey using usuarios(id) and ordens(tecnico_id)"}])j")},
+        // A view keyed as the junction under it is a junction too.
+        {"ordens", "id,etiquetas(nome)", "PGRST201", json::parse(R"j([
+           {"cardinality": "many-to-many", "embedding": "ordens with etiquetas",
+            "relationship": "ordem_etiquetas using ordem_etiquetas_ordem_id_fkey(ordem_id) and ordem_etiquetas_etiqueta_id_fkey(etiqueta_id)"},
+           {"cardinality": "many-to-many", "embedding": "ordens with etiquetas",
+            "relationship": "ordem_etiquetas_v using ordem_etiquetas_ordem_id_fkey(ordem_id) and ordem_etiquetas_etiqueta_id_fkey(etiqueta_id)"}])j")},
         // PostgREST resolves no one-to-one self-reference, by either name.
         {"pessoas", "id,pessoas(id)", "PGRST200", nullptr},
         {"pessoas", "id,conjuge_id(id)", "PGRST200", nullptr},

@@ -157,7 +157,9 @@ std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
         if (auto v = relations.find(static_cast<std::uint32_t>(std::stoul(views.value(r, 0))));
             v != relations.end())
             v->second.origins = view_column_origins(views.value(r, 1));
-    auto through_views = view_foreign_keys(*cache, trace_view_columns(relations));
+    auto traced = trace_view_columns(relations);
+    add_view_primary_keys(*cache, traced);
+    auto through_views = view_foreign_keys(*cache, traced);
     cache->foreign_keys.insert(cache->foreign_keys.end(), through_views.begin(), through_views.end());
     auto fns = conn.exec(kFunctionsSql, p);
     for (int r = 0; r < fns.rows(); ++r) {

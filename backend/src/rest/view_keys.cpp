@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 
 namespace kelvora::rest {
 
@@ -178,6 +179,19 @@ std::vector<Shown> shown_in_views(const std::vector<ViewColumn>& all, const std:
 }
 
 } // namespace
+
+void add_view_primary_keys(SchemaCache& cache, const std::vector<ViewColumn>& columns) {
+    for (auto& [key, t] : cache.tables) {
+        if (!t.stored || t.primary_key.empty()) continue;
+        std::set<std::pair<std::string, std::string>> seen;
+        for (auto& s : shown_in_views(columns, t.schema, t.name, t.primary_key)) {
+            auto view = cache.tables.find(s.schema + "." + s.view);
+            if (seen.insert({s.schema, s.view}).second && view != cache.tables.end())
+                view->second.primary_key.insert(view->second.primary_key.end(), s.columns.begin(),
+                                                s.columns.end());
+        }
+    }
+}
 
 std::vector<ForeignKey> view_foreign_keys(const SchemaCache& cache, const std::vector<ViewColumn>& columns) {
     std::vector<ForeignKey> out;

@@ -39,6 +39,10 @@ struct ViewColumn {
 // Follows each view column down through views of views to a table's column.
 std::vector<ViewColumn> trace_view_columns(const std::map<std::uint32_t, Relation>& relations);
 
+// A view's primary key, as PostgREST gives one: for each table whose primary key the view shows in full,
+// the first view column showing each of its columns.
+void add_view_primary_keys(SchemaCache& cache, const std::vector<ViewColumn>& columns);
+
 // The relationships views gain from the tables' foreign keys: view -> table, table -> view and
 // view -> view, each under the base key's name, for every key whose columns a view shows in full.
 std::vector<ForeignKey> view_foreign_keys(const SchemaCache& cache, const std::vector<ViewColumn>& columns);

@@ -5,7 +5,7 @@ import { bruto, cliente } from './helpers';
 // Embedding through views and self-references, as PostgREST answers them, on rows of their own (tagged).
 const anon = cliente();
 const tag = randomUUID().slice(0, 8);
-const id = { zelia: 0, abel: 0, vidro: 0, placa: 0, raiz: 0, filha: 0 };
+const id = { zelia: 0, abel: 0, vidro: 0, placa: 0, tema: 0, raiz: 0, filha: 0 };
 
 beforeAll(async () => {
   const a = await anon.from('p_autores').insert([{ nome: `Zélia ${tag}` }, { nome: `Abel ${tag}` }]).select('id').order('id');
@@ -23,6 +23,11 @@ beforeAll(async () => {
   [id.vidro, id.placa] = l.data.map((r) => r.id);
   const c = await anon.from('p_capitulos').insert({ livro_id: id.vidro, numero: 1 });
   if (c.error) throw new Error(c.error.message);
+  const tema = await anon.from('p_temas').insert({ nome: `Tela ${tag}` }).select('id').single();
+  if (tema.error) throw new Error(tema.error.message);
+  id.tema = tema.data.id;
+  const lt = await anon.from('p_livro_temas').insert({ livro_id: id.vidro, tema_id: id.tema });
+  if (lt.error) throw new Error(lt.error.message);
   const raiz = await anon.from('p_pastas').insert({ nome: `Raiz ${tag}` }).select('id').single();
   if (raiz.error) throw new Error(raiz.error.message);
   id.raiz = raiz.data.id;
@@ -54,6 +59,10 @@ describe('embedding through views', () => {
       [{ numero: 1, p_obras: { titulo: 'Vidro' } }]],
     ['view to that table, to many', () => `p_obras?select=titulo,p_capitulos(numero)&codigo=${livros()}&order=codigo`,
       [{ titulo: 'Vidro', p_capitulos: [{ numero: 1 }] }, { titulo: 'Placa', p_capitulos: [] }]],
+    ['many-to-many from a table to a view, through the junction', () => `p_temas?select=nome,p_obras(titulo)&id=eq.${id.tema}`,
+      [{ nome: 'Tela', p_obras: [{ titulo: 'Vidro' }] }]],
+    ['many-to-many from a view', () => `p_obras?select=titulo,p_temas(nome)&codigo=${livros()}&order=codigo`,
+      [{ titulo: 'Vidro', p_temas: [{ nome: 'Tela' }] }, { titulo: 'Placa', p_temas: [] }]],
     ['!inner through a view', () => `p_autores?select=nome,p_livros_caros!inner(titulo)&id=${autores()}`,
       [{ nome: 'Zélia', p_livros_caros: [{ titulo: 'Vidro' }] }]],
   ])('%s', async (_caso, caminho, corpo) => {
