@@ -20,7 +20,11 @@ std::string show(const SelectList& list) {
         out += i.name;
         for (auto& step : i.json)
             out += std::string(step.text ? "->>" : "->") + (step.index ? "#" : "") + step.key;
-        if (i.kind == SelectItem::Kind::Aggregate) out += "<aggregate>";
+        if (i.kind == SelectItem::Kind::Aggregate) {
+            out += (i.cast.empty() ? "" : "::" + i.cast) + "<" + i.aggregate + ">";
+            if (!i.aggregate_cast.empty()) out += "::" + i.aggregate_cast;
+            continue;
+        }
         if (!i.hint.empty()) out += "!" + i.hint;
         if (i.inner) out += "!inner";
         if (!i.cast.empty()) out += "::" + i.cast;
@@ -72,14 +76,19 @@ TEST(Select, ParsesColumnsAliasesCastsAndEmbeds) {
         {"id;drop table x", "id;drop table x"},
         {"dados->a->>b,x:dados->0::int", "dados->a->>b,x:dados->#0::int"},
         {"dados->-1,d->\"a,b\"->>\"c)\"", "dados->#-1,d->a,b->>c)"},
-        {"count(),total:preco.sum(),n:id.count()::int",
-         "count<aggregate>,total:preco.sum<aggregate>,n:id.count<aggregate>"},
+        {"count(),total:preco.sum(),n:id.count()::int", "<count>,total:preco<sum>,n:id<count>::int"},
         {"count(id)", "count(id)"},
         // Spreads: hints, !inner, aliases inside, nested, inside an embed, empty; `...count()` is a relation.
         {"titulo,...p_autores(autor:nome)", "titulo,...p_autores(autor:nome)"},
         {"...p_autores!autor_id!inner(*)", "...p_autores!autor_id!inner(*)"},
         {"a(...b(c,...d(e))),...f(g)", "a(...b(c,...d(e))),...f(g)"},
         {"...x(),...count()", "...x(),...count()"},
+        // Casts of the aggregate's input and of its result; JSON paths; embedded; a plain `count` column.
+        {"preco::int.avg()::text,m:preco.max(),preco.min()", "preco::int<avg>::text,m:preco<max>,preco<min>"},
+        {"dados->>total::numeric.sum(),dados->0.max(),d->k.count()",
+         "dados->>total::numeric<sum>,dados->#0<max>,d->k<count>"},
+        {"nome,p_livros(preco.sum(),c:count()),count", "nome,p_livros(preco<sum>,c:<count>),count"},
+        {"\"a.b\".sum()", "a.b<sum>"},
     };
     for (auto [in, out] : cases) {
         auto r = parse_select(in);
@@ -112,6 +121,19 @@ TEST(Select, RefusesMalformedAndHostileText) {
         "..a(b)",
         "\"unterminated",
         "a:(b)",
+        // Aggregates: unknown functions, a star, nothing to aggregate, bad or trailing casts.
+        "preco.total()",
+        "*.sum()",
+        ".sum()",
+        "dados->.sum()",
+        "preco.sum()x",
+        "preco.sum().avg()",
+        "preco.sum()::",
+        "preco.sum()::text;drop",
+        "preco::Int.sum()",
+        "preco.sum()!inner",
+        "preco.sum()(a)",
+        "count()::int::text",
     };
     for (auto in : cases)
         EXPECT_TRUE(std::holds_alternative<ParseError>(parse_select(in))) << in;

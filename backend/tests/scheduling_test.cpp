@@ -51,7 +51,7 @@ TEST(WorkQueue, RefusesPastItsBoundButTakesAdmittedJobs) {
     g.wait_for_waiting(1); // the one thread is busy
     EXPECT_TRUE(q.submit([&] { ++ran; }));
     EXPECT_TRUE(q.submit([&] { ++ran; }));
-    EXPECT_FALSE(q.submit([&] { ++ran; }));                                    // full
+    EXPECT_FALSE(q.submit([&] { ++ran; }));                                       // full
     EXPECT_TRUE(q.submit([&] { ++ran; }, router::WorkQueue::Clock::now(), true)); // admitted earlier
     g.release();
     eventually([&] { return ran == 4; });

@@ -25,10 +25,12 @@ Sql read(std::vector<std::pair<std::string, std::string>> params, Shape shape = 
 }
 
 api::ApiError plan_error(std::vector<std::pair<std::string, std::string>> params,
-                         const char* table = "ordens") {
+                         const char* table = "ordens", bool aggregates = false) {
     static const SchemaCache c = test::schema();
     try {
-        plan_read(c, find_table(c, "public", table), query(std::move(params)));
+        auto q = query(std::move(params));
+        q.aggregates = aggregates;
+        plan_read(c, find_table(c, "public", table), q);
     } catch (const api::ApiException& e) {
         return e.error;
     }
@@ -293,7 +295,7 @@ TEST(Plan, NamesPostgrestErrors) {
          "PGRST108",
          "'clientes' is not an embedded resource in this request"},
         {{{"select", "total.sum()"}}, "ordens", 400, "PGRST123", "Use of aggregate functions is not allowed"},
-        {{{"select", "id,ordem_itens(count)"}},
+        {{{"select", "id,ordem_itens(n:count())"}},
          "ordens",
          400,
          "PGRST123",
@@ -489,4 +491,72 @@ TEST(ReadSql, AnEmptyEmbedFiltersButIsNotInTheAnswer) {
     auto shown = read({{"select", "id,c1:clientes(nome),c2:clientes(telefone)"}});
     EXPECT_NE(shown.text.find("AS \"c1\""), std::string::npos);
     EXPECT_NE(shown.text.find("AS \"c2\""), std::string::npos);
+}
+
+TEST(ReadSql, AggregatesGroupByTheOtherColumns) {
+    static const SchemaCache c = test::schema();
+    struct Case {
+        const char* table;
+        std::vector<std::pair<std::string, std::string>> params;
+        std::string part;
+        db::Params values;
+        bool aggregates = true;
+    } cases[] = {
+        {"ordens",
+         {{"select", "count()"}},
+         "(SELECT count(*) AS \"count\" FROM \"public\".\"ordens\" t0) _r",
+         {}},
+        {"ordens",
+         {{"select", "status,total::numeric.sum()::text,n:count()"}},
+         "SELECT t0.\"status\" AS \"status\", (sum(t0.\"total\"::numeric))::text AS \"sum\", count(*) AS "
+         "\"n\" "
+         "FROM \"public\".\"ordens\" t0 GROUP BY 1)",
+         {}},
+        // A star is grouped column by column.
+        {"clientes",
+         {{"select", "*,count()"}},
+         "SELECT t0.\"id\", t0.\"nome\", t0.\"telefone\", count(*) AS \"count\" FROM \"public\".\"clientes\" "
+         "t0 "
+         "GROUP BY 1, 2, 3)",
+         {}},
+        // An embed is grouped by its value, as jsonb (json has no equality).
+        {"ordens",
+         {{"select", "total.sum(),clientes(nome)"}, {"status", "eq.x"}, {"order", "status"}},
+         "SELECT sum(t0.\"total\") AS \"sum\", (SELECT row_to_json(_e1) FROM (SELECT t1.\"nome\" AS \"nome\" "
+         "FROM \"public\".\"clientes\" t1 WHERE t1.\"id\" = t0.\"cliente_id\") _e1)::jsonb AS \"clientes\" "
+         "FROM \"public\".\"ordens\" t0 WHERE t0.\"status\" = $1 GROUP BY 2 ORDER BY t0.\"status\" ASC",
+         {"x"}},
+        // Aggregates inside an embed group its rows only; the parent is not grouped.
+        {"clientes",
+         {{"select", "nome,ordens(total.avg(),status)"}},
+         "(SELECT coalesce(json_agg(_e1), '[]') FROM (SELECT avg(t1.\"total\") AS \"avg\", t1.\"status\" AS "
+         "\"status\" FROM \"public\".\"ordens\" t1 WHERE t1.\"cliente_id\" = t0.\"id\" GROUP BY 2) _e1) AS "
+         "\"ordens\" FROM \"public\".\"clientes\" t0) _r",
+         {}},
+        {"ordens",
+         {{"select", "status->>a::numeric.max(),status->b"}},
+         "SELECT max((t0.\"status\"->>$1::text)::numeric) AS \"max\", (t0.\"status\"->$2::text) AS \"b\" "
+         "FROM "
+         "\"public\".\"ordens\" t0 GROUP BY 2)",
+         {"a", "b"}},
+        // `count` naming no column is PostgreSQL's count of the rows, aggregates on or off.
+        {"ordens",
+         {{"select", "id,ordem_itens(count)"}},
+         "(SELECT t1.\"count\" AS \"count\" FROM \"public\".\"ordem_itens\" t1 WHERE t1.\"ordem_id\" = "
+         "t0.\"id\")",
+         {},
+         false},
+    };
+    for (auto& k : cases) {
+        auto q = query(k.params);
+        q.aggregates = k.aggregates;
+        auto sql = read_sql(plan_read(c, *c.table("public", k.table), q), Shape::Array, false);
+        EXPECT_NE(sql.text.find(k.part), std::string::npos) << sql.text;
+        EXPECT_EQ(sql.params, k.values) << k.part;
+    }
+    // Turned on, an aggregate's column must exist; ordering by an aggregate is not possible.
+    EXPECT_EQ(plan_error({{"select", "nada.sum()"}}, "ordens", true).code, "42703");
+    EXPECT_EQ(plan_error({{"select", "id,ordem_itens(x:nada.max())"}}, "ordens", true).code, "42703");
+    EXPECT_EQ(plan_error({{"select", "total.sum()"}, {"order", "sum"}}, "ordens", true).message,
+              "column ordens.sum does not exist");
 }

@@ -118,6 +118,7 @@ Settings from_environment() {
     s.max_rows = env_long("KELVORA_MAX_ROWS", 1000, 0, 100000000);
     // The schemas the REST API exposes (PostgREST's db-schemas); the first is the default.
     if (auto schemas = split_list(env("KELVORA_SCHEMAS", "")); !schemas.empty()) s.schemas = schemas;
+    s.db_aggregates = env_bool("KELVORA_DB_AGGREGATES", false);
     s.tracking_dir = fs::absolute(env("KELVORA_TRACKING_DIR", KELVORA_TRACKING_DIR_DEFAULT)).string();
     // Set but empty turns tracking off, so it is told apart from unset here.
     const char* tracking = std::getenv("KELVORA_TRACKING_PUBLIC_URL");

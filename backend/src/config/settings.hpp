@@ -35,6 +35,7 @@ struct Settings {
     std::string backup_dir; // kelvora-admin's archives and its "ultimo-backup" line
     std::vector<std::string> cors_origins{"kelvora://app", "http://127.0.0.1:5173", "http://localhost:5173"};
     std::vector<std::string> schemas{"public"};
+    bool db_aggregates = false;     // aggregates in select, as PostgREST's db-aggregates-enabled
     size_t db_pool_size = 10;       // request threads, each with its connection
     size_t per_caller_requests = 4; // of those, at most this many for one user (or address) at once
     size_t password_threads = 2;    // password hashing, apart (with a connection each)

@@ -125,6 +125,13 @@ std::optional<std::string> identifier(Cursor& c, std::string_view stop) {
     return out;
 }
 
+// A JSON path step of digits (and an optional minus) is an array index.
+bool array_index(std::string_view digits) {
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    return !digits.empty() && digits.size() < 10 &&
+           digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // "->key->>key->0" after a column name; a key ends at a `stop` character, "->" or "::".
 std::optional<JsonPath> json_path(Cursor& c, std::string_view stop) {
     JsonPath out;
@@ -142,10 +149,7 @@ std::optional<JsonPath> json_path(Cursor& c, std::string_view stop) {
                    c.s.substr(c.i, 2) != "::")
                 ++c.i;
             step.key = std::string(c.s.substr(start, c.i - start));
-            std::string_view digits = step.key;
-            if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
-            step.index = !digits.empty() && digits.size() < 10 &&
-                         digits.find_first_not_of("0123456789") == std::string_view::npos;
+            step.index = array_index(step.key);
         }
         if (step.key.empty()) return std::nullopt;
         out.push_back(std::move(step));
@@ -163,6 +167,63 @@ bool valid_cast(std::string_view t) {
 }
 
 Parsed<SelectList> select_list(Cursor& c, int depth);
+
+// "name.fn" when fn is an aggregate and "()" follows: the aggregate goes to `item`, `text` keeps the name.
+bool split_aggregate(const Cursor& c, std::string& text, SelectItem& item) {
+    auto dot = text.rfind('.');
+    if (dot == std::string::npos || c.s.substr(c.i, 2) != "()") return false;
+    std::string fn = text.substr(dot + 1);
+    if (fn != "count" && fn != "sum" && fn != "avg" && fn != "max" && fn != "min") return false;
+    item.aggregate = fn;
+    text.resize(dot);
+    return true;
+}
+
+// `count()`, `column.sum()`, `column::int.sum()` (the input cast), then an optional `::type` of the
+// result; the cursor sits after the column and its JSON path. Told apart from an empty embed `x()`.
+std::optional<ParseError> aggregate(Cursor& c, SelectItem& item) {
+    auto bad = [&](std::string details) {
+        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", std::move(details));
+    };
+    std::string& last = item.json.empty() ? item.name : item.json.back().key;
+    bool bare_count = item.name == "count" && item.json.empty() && c.s.substr(c.i, 2) == "()";
+    if (bare_count) {
+        item.aggregate = "count";
+        item.name.clear();
+    } else if (!split_aggregate(c, last, item) && c.s.substr(c.i, 2) == "::") {
+        size_t at = c.i;
+        c.i += 2;
+        auto t = identifier(c, ",():!*");
+        if (!t || !split_aggregate(c, *t, item)) {
+            c.i = at; // a plain cast, read with the column
+        } else if (!valid_cast(*t)) {
+            return bad("bad cast type");
+        } else {
+            item.cast = *t;
+        }
+    } else if (item.aggregate.empty() && c.peek() == '.') {
+        // After a quoted name the dot is not part of it: "a.b".sum()
+        size_t at = c.i++;
+        auto fn = identifier(c, ",():!*");
+        std::string text = "." + fn.value_or("");
+        if (!fn || !split_aggregate(c, text, item)) c.i = at;
+    }
+    if (item.aggregate.empty()) {
+        if (c.s.substr(c.i, 2) == "()" && last.find('.') != std::string::npos)
+            return bad("unknown aggregate function in '" + last + "()'");
+        return std::nullopt;
+    }
+    if (last.empty() && !bare_count) return bad("expected a column before '." + item.aggregate + "()'");
+    if (!item.json.empty()) item.json.back().index = array_index(last);
+    c.i += 2;
+    item.kind = SelectItem::Kind::Aggregate;
+    if (c.eat("::")) {
+        auto t = identifier(c, ",():!*");
+        if (!t || !valid_cast(*t)) return bad("bad cast type");
+        item.aggregate_cast = *t;
+    }
+    return std::nullopt;
+}
 
 Parsed<SelectItem> select_item(Cursor& c, int depth) {
     c.skip_spaces();
@@ -200,20 +261,9 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
         return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
                      "expected a key after '->'");
     item.json = std::move(*path);
-    // `count()` and `column.sum()`: aggregates, told apart from an empty embed `x()`.
-    if (c.s.substr(c.i, 2) == "()" && !item.spread) {
-        std::string_view last = item.json.empty() ? std::string_view(item.name) : item.json.back().key;
-        auto dot = last.rfind('.');
-        std::string_view fn = dot == std::string_view::npos ? last : last.substr(dot + 1);
-        bool aggregate =
-            (fn == "count" && (dot != std::string_view::npos || item.json.empty())) ||
-            (dot != std::string_view::npos && (fn == "sum" || fn == "avg" || fn == "max" || fn == "min"));
-        if (aggregate) {
-            c.i += 2;
-            item.kind = SelectItem::Kind::Aggregate;
-            if (c.eat("::")) identifier(c, ",():!*");
-            return item;
-        }
+    if (!item.spread) {
+        if (auto e = aggregate(c, item)) return *e;
+        if (item.kind == SelectItem::Kind::Aggregate) return item;
     }
     if (!item.json.empty() && (c.peek() == '(' || c.peek() == '!'))
         return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
@@ -520,7 +570,10 @@ Parsed<std::vector<std::string>> parse_columns(std::string_view text) {
 
 Parsed<Query> parse_query(const std::vector<std::pair<std::string, std::string>>& params) {
     Query q;
-    q.select = {SelectItem{SelectItem::Kind::Star, "*", {}, {}, {}, false, false, {}, {}}};
+    SelectItem star;
+    star.kind = SelectItem::Kind::Star;
+    star.name = "*";
+    q.select = {star};
     for (auto& [key, value] : params) {
         // PostgreSQL text holds no NUL, and libpq would cut the value there.
         if (key.find('\0') != std::string::npos || value.find('\0') != std::string::npos)

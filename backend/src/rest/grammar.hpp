@@ -20,7 +20,7 @@ struct JsonStep {
 using JsonPath = std::vector<JsonStep>;
 
 struct SelectItem {
-    // Aggregate: `count()` or `column.sum()` (name: the text before the parentheses).
+    // Aggregate: `count()` (no column) or `column.sum()`, `column::int.avg()::text`.
     enum class Kind { Star, Column, Embed, Aggregate } kind = Kind::Column;
     std::string name;  // column, or relation/FK-column for an embed
     std::string alias; // empty: the name
@@ -30,6 +30,9 @@ struct SelectItem {
     bool spread = false; // `...rel(cols)`: the embed's columns go into the parent object
     std::vector<SelectItem> children;
     JsonPath json; // column only
+
+    // Aggregate only: count, sum, avg, max or min, and the cast of its result (`cast` is its input's).
+    std::string aggregate, aggregate_cast;
 };
 using SelectList = std::vector<SelectItem>;
 
@@ -105,6 +108,7 @@ struct Query {
     std::optional<std::vector<std::string>> columns;
     std::optional<std::vector<std::string>> on_conflict;
     bool strip_nulls = false; // Accept ...;nulls=stripped: to-many spreads leave nulls out of their arrays
+    bool aggregates = false;  // allowed in select (KELVORA_DB_AGGREGATES); set by the handler
 };
 
 struct ParseError {

@@ -225,7 +225,8 @@ Response rpc(api::Context& ctx, const api::Caller& caller, const Request& req, c
              const Preferences& pref) {
     bool singular = media.object;
     bool get = req.method == "GET" || req.method == "HEAD";
-    auto plan = planned(plan_rpc(cache, schema, name, get, query, req.body, pref.single_object));
+    auto plan = planned(plan_rpc(cache, schema, name, get, query, req.body, pref.single_object,
+                                 ctx.settings().db_aggregates));
     if (plan.result) cap_rows(*plan.result, ctx.settings().max_rows);
     if (plan.result) plan.result->strip_nulls = media.strip_nulls;
     const Function& f = *plan.function;
@@ -324,6 +325,7 @@ Response answer(const Request& req, api::Context& ctx, const api::Caller& caller
         const Table& t = find_table(*cache, schema, std::string(sub));
         Query q = parse_or_fail(query);
         q.strip_nulls = media.strip_nulls;
+        q.aggregates = ctx.settings().db_aggregates;
         if (req.method == "GET" || req.method == "HEAD")
             return read(ctx, caller, req, *cache, t, q, singular, pref);
         if (req.method == "POST") return insert(ctx, caller, req, *cache, t, q, singular, pref);

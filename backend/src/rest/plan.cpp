@@ -253,7 +253,7 @@ void spread_star(ReadPlan& plan) {
     plan.out = std::move(out);
 }
 
-void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& items) {
+void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& items, bool aggregates) {
     for (auto& item : items) {
         OutItem out;
         switch (item.kind) {
@@ -261,19 +261,30 @@ void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& ite
             out.kind = OutItem::Kind::Star;
             break;
         case SelectItem::Kind::Aggregate:
-            refuse_aggregates();
-        case SelectItem::Kind::Column:
-            // `messages(count)`: the embedded rows' count, an aggregate too
-            if ((plan.fk || plan.via) && item.name == "count" && item.json.empty() &&
-                !plan.table->column("count"))
-                refuse_aggregates();
+            if (!aggregates) refuse_aggregates();
+            if (!item.name.empty() && !plan.table->column(item.name))
+                out.computed = computed(cache, *plan.table, item.name, false);
+            if (!item.name.empty() && !out.computed) check_column(*plan.table, item.name);
+            out.kind = OutItem::Kind::Aggregate;
+            out.column = item.name;
+            out.json = item.json;
+            out.key = item.alias.empty() ? item.aggregate : item.alias;
+            out.cast = item.cast;
+            out.aggregate = item.aggregate;
+            out.aggregate_cast = item.aggregate_cast;
+            break;
+        case SelectItem::Kind::Column: {
+            // `count` naming no column is PostgreSQL's `t.count`, count(t): the rows' count, which
+            // PostgREST answers (`messages(count)`) whether aggregates are on or not.
+            bool row_count = item.name == "count" && item.json.empty() && !plan.table->column("count");
             if (!plan.table->column(item.name)) out.computed = computed(cache, *plan.table, item.name, false);
-            if (!out.computed) check_column(*plan.table, item.name);
+            if (!out.computed && !row_count) check_column(*plan.table, item.name);
             out.column = item.name;
             out.json = item.json;
             out.key = item.alias.empty() ? json_key(item.name, item.json) : item.alias;
             out.cast = item.cast;
             break;
+        }
         case SelectItem::Kind::Embed: {
             ReadPlan child;
             child.name = item.name;
@@ -296,8 +307,14 @@ void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& ite
                 child.junction = c.junction;
                 child.to_one = c.to_one();
             }
-            plan_select(cache, child, item.children);
-            if (child.spread) spread_star(child);
+            plan_select(cache, child, item.children, aggregates);
+            if (child.spread) {
+                spread_star(child);
+                for (auto& o : child.out)
+                    if (o.kind == OutItem::Kind::Aggregate)
+                        fail(400, "PGRST127", "Feature not implemented",
+                             "Aggregates are not implemented for spreads.");
+            }
             for (auto& e : plan.embeds)
                 if (e.key == child.key && !item.children.empty() && !e.out.empty())
                     fail(400, "42712", "table name \"" + child.key + "\" specified more than once");
@@ -371,7 +388,7 @@ ReadPlan plan_read(const SchemaCache& cache, const Table& table, const Query& qu
     root.table = &table;
     root.name = table.name;
     root.strip_nulls = query.strip_nulls;
-    plan_select(cache, root, query.select);
+    plan_select(cache, root, query.select, query.aggregates);
     for (auto& [path, f] : query.filters) {
         auto& node = at_path(root, path);
         check_field(cache, node, f.column);

@@ -12,10 +12,11 @@ namespace kelvora::rest {
 
 struct OutItem {
     // Spread: the embed's own output keys, each in place here (as arrays when it is to-many).
-    enum class Kind { Star, Column, Embed, Spread } kind = Kind::Column;
-    std::string column; // Column
-    std::string key;    // output key (alias or column name)
-    std::string cast;
+    enum class Kind { Star, Column, Embed, Spread, Aggregate } kind = Kind::Column;
+    std::string column; // Column, Aggregate (empty for count())
+    std::string key;    // output key (alias, column or aggregate name)
+    std::string cast;   // of an aggregate, its input
+    std::string aggregate, aggregate_cast;
     JsonPath json;
     size_t embed = 0;                   // Embed, Spread: index into ReadPlan::embeds
     const Function* computed = nullptr; // Column: a function of the row, `select=id,fn`

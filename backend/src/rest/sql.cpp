@@ -245,30 +245,56 @@ struct Builder {
         return out;
     }
 
+    static bool grouped(const ReadPlan& p) {
+        for (auto& item : p.out)
+            if (item.kind == OutItem::Kind::Aggregate) return true;
+        return false;
+    }
+
+    // A column, a JSON path into it or a function of the row, with its cast.
+    std::string value(const OutItem& item, const std::string& alias) {
+        std::string out;
+        if (item.computed)
+            out = "(" + path(call(*item.computed, alias), item.json) + ")";
+        else if (item.json.empty())
+            out = col(alias, item.column);
+        else
+            out = "(" + field(alias, item.column, item.json) + ")";
+        if (!item.cast.empty()) out += "::" + item.cast;
+        return out;
+    }
+
     // The select list of one node, embeds as correlated sub-selects that PostgreSQL turns into JSON.
     // Spreads join their rows laterally (appended to `from`). `flat`: these rows are gathered into
     // arrays by a to-many spread above, so a to-many relation below adds one row per related row.
+    // With aggregates, a star is listed column by column and embeds are jsonb, so each can be grouped.
     std::string select_list(const ReadPlan& p, const std::string& alias, std::string& from,
                             bool flat = false) {
         std::string out;
+        bool group = grouped(p);
         for (auto& item : p.out) {
             if (!out.empty()) out += ", ";
             switch (item.kind) {
             case OutItem::Kind::Star:
-                out += alias + ".*";
+                if (!group) {
+                    out += alias + ".*";
+                    break;
+                }
+                for (size_t i = 0; i < p.table->columns.size(); ++i)
+                    out += (i ? ", " : "") + col(alias, p.table->columns[i].name);
                 break;
             case OutItem::Kind::Column:
-                if (item.computed)
-                    out += "(" + path(call(*item.computed, alias), item.json) + ")";
-                else if (item.json.empty())
-                    out += col(alias, item.column);
-                else
-                    out += "(" + field(alias, item.column, item.json) + ")";
-                if (!item.cast.empty()) out += "::" + item.cast;
-                out += " AS " + quote_ident(item.key);
+                out += value(item, alias) + " AS " + quote_ident(item.key);
                 break;
+            case OutItem::Kind::Aggregate: {
+                std::string a = item.aggregate + "(" + (item.column.empty() ? "*" : value(item, alias)) + ")";
+                if (!item.aggregate_cast.empty()) a = "(" + a + ")::" + item.aggregate_cast;
+                out += a + " AS " + quote_ident(item.key);
+                break;
+            }
             case OutItem::Kind::Embed:
-                out += embed_value(p.embeds[item.embed], alias, from, flat) + " AS " + quote_ident(item.key);
+                out += embed_value(p.embeds[item.embed], alias, from, flat) + (group ? "::jsonb" : "") +
+                       " AS " + quote_ident(item.key);
                 break;
             case OutItem::Kind::Spread: {
                 auto& child = p.embeds[item.embed];
@@ -314,7 +340,7 @@ struct Builder {
         std::string inner = "SELECT " + list + " FROM " + source(child, a, parent_alias) + from;
         auto conds = conditions(child, a);
         conds.insert(conds.begin(), join_condition(child, a, parent_alias));
-        return inner + where(conds) + order_limit(child, a);
+        return inner + where(conds) + group_by(child) + order_limit(child, a);
     }
 
     // A to-one spread gives its row (or none); a to-many one each key as an array of its rows' values,
@@ -329,6 +355,26 @@ struct Builder {
                     (strip_nulls ? " FILTER (WHERE " + col("_s", ks[i]) + " IS NOT NULL)" : "") +
                     ", '[]') AS " + quote_ident(ks[i]);
         return "SELECT " + list + " FROM (" + inner + ") _s";
+    }
+
+    // Every output column that is not an aggregate, by its position (as select_list lists them).
+    static std::string group_by(const ReadPlan& p) {
+        if (!grouped(p)) return "";
+        std::string out;
+        size_t position = 0;
+        for (auto& item : p.out) {
+            std::vector<std::string> ks;
+            if (item.kind == OutItem::Kind::Spread) keys(p.embeds[item.embed], ks);
+            size_t width = item.kind == OutItem::Kind::Star     ? p.table->columns.size()
+                           : item.kind == OutItem::Kind::Spread ? ks.size()
+                                                                : 1;
+            for (size_t i = 0; i < width; ++i) {
+                ++position;
+                if (item.kind != OutItem::Kind::Aggregate)
+                    out += (out.empty() ? " GROUP BY " : ", ") + std::to_string(position);
+            }
+        }
+        return out;
     }
 
     std::string embed(const ReadPlan& child, const std::string& parent_alias) {
@@ -369,7 +415,7 @@ struct Builder {
         if (where_out) *where_out = conds;
         std::string from;
         std::string list = select_list(p, a, from);
-        std::string q = "SELECT " + list + " FROM " + source + " " + a + from + where(conds);
+        std::string q = "SELECT " + list + " FROM " + source + " " + a + from + where(conds) + group_by(p);
         if (with_order_limit) q += order_limit(p, a);
         return q;
     }

@@ -137,7 +137,8 @@ const Function* whole_body_function(const SchemaCache& cache, const std::string&
 } // namespace
 
 Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, const std::string& name,
-                          bool get, const Params& query, const std::string& body, bool single_object) {
+                          bool get, const Params& query, const std::string& body, bool single_object,
+                          bool aggregates) {
     json args = json::object();
     Params rest;
     if (get) {
@@ -180,6 +181,7 @@ Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, c
     if (auto* e = std::get_if<ParseError>(&q))
         return ApiError{400, "PGRST100", e->message, e->details.empty() ? json(nullptr) : json(e->details)};
     auto& parsed = std::get<Query>(q);
+    parsed.aggregates = aggregates;
     const Function& f = *plan.function;
     if (f.returns_set && f.returns_row) {
         // Rows of a table type embed through that table's relationships, as PostgREST does.

@@ -52,8 +52,9 @@ Planned<UpdatePlan> plan_update(const SchemaCache& cache, const Table& table, co
 // GET: query keys naming a parameter are arguments, the rest filter the result. POST: the body
 // holds the arguments, or is itself the one argument of a function taking a single unnamed JSON
 // parameter, or of one taking a single JSON parameter when `single_object` (Prefer
-// params=single-object).
+// params=single-object). `aggregates`: allowed in the result's select.
 Planned<RpcPlan> plan_rpc(const SchemaCache& cache, const std::string& schema, const std::string& name,
-                          bool get, const Params& query, const std::string& body, bool single_object = false);
+                          bool get, const Params& query, const std::string& body, bool single_object = false,
+                          bool aggregates = false);
 
 } // namespace kelvora::rest

@@ -335,7 +335,7 @@ describe('still refused, never a different answer', () => {
   it.each([
     ['aggregates while they are off', 'p_livros?select=count()', 400, 'PGRST123'],
     ['a column aggregate', 'p_livros?select=preco.sum()', 400, 'PGRST123'],
-    ['an embedded count', 'p_autores?select=nome,p_livros!autor_id(count)', 400, 'PGRST123'],
+    ['an aggregate inside an embed', 'p_autores?select=nome,p_livros!autor_id(preco.sum())', 400, 'PGRST123'],
   ])('%s', async (_caso, caminho, status, code) => {
     const r = await bruto(`/rest/v1/${caminho}`);
     expect(r.status).toBe(status);

@@ -47,7 +47,8 @@ instance() {
 
 ok=1
 instance main 54331 KELVORA_STORAGE_MAX_BYTES=1048576 KELVORA_REFRESH_REUSE=0 KELVORA_SCHEMAS=public,p_outro || ok=0
-instance confirma 54332 KELVORA_EMAIL_CONFIRMATION=on || ok=0
+# Aggregates on here only (agregados.test.ts); "main" keeps them refused.
+instance confirma 54332 KELVORA_EMAIL_CONFIRMATION=on KELVORA_DB_AGGREGATES=on || ok=0
 instance limites 54333 KELVORA_SIGNUPS=off KELVORA_RATE_PER_EMAIL=3 KELVORA_PASSWORD_MIN_LENGTH=10 || ok=0
 instance parada 54334 KELVORA_STATEMENT_TIMEOUT_MS=4000 || ok=0
 # Small on purpose: two request threads, one per caller, one password thread, a few connections.
