@@ -115,6 +115,16 @@ describe('aggregates turned on', () => {
     expect(await r.json()).toEqual(esperado());
   });
 
+  it('one object with .single(), through supabase-js', async () => {
+    const { data, error } = await cliente('confirma')
+      .from('p_livros')
+      .select('total:preco.sum(), n:count()')
+      .like('titulo', `*${tag}`)
+      .single();
+    expect(error).toBeNull();
+    expect(data).toEqual({ total: 70.4, n: 4 });
+  });
+
   it('an embed as a grouping column, through supabase-js', async () => {
     const { data, error } = await cliente('confirma')
       .from('p_livros')
@@ -145,13 +155,21 @@ describe('aggregates turned on', () => {
 });
 
 describe('aggregates turned off', () => {
-  it("a plain count still counts an embed's rows, as PostgREST answers it", async () => {
-    const r = await bruto(`/rest/v1/${autores}&select=nome,p_livros!autor_id(count)`);
+  // A plain `count` is PostgreSQL's count of the rows (t.count), not an aggregate PostgREST refuses.
+  it.each([
+    ['the rows', `p_livros?select=count&${doTag}`, [{ count: 4 }]],
+    [
+      "an embed's rows",
+      `${autores}&select=nome,p_livros!autor_id(count)`,
+      [
+        { nome: nome('Abel'), p_livros: [{ count: 1 }] },
+        { nome: nome('Sem'), p_livros: [{ count: 0 }] },
+        { nome: nome('Zélia'), p_livros: [{ count: 2 }] },
+      ],
+    ],
+  ])('a plain count still counts %s', async (_caso, caminho, esperado) => {
+    const r = await bruto(`/rest/v1/${caminho}`);
     expect(r.status).toBe(200);
-    expect(await r.json()).toEqual([
-      { nome: nome('Abel'), p_livros: [{ count: 1 }] },
-      { nome: nome('Sem'), p_livros: [{ count: 0 }] },
-      { nome: nome('Zélia'), p_livros: [{ count: 2 }] },
-    ]);
+    expect(await r.json()).toEqual(esperado);
   });
 });
