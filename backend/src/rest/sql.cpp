@@ -434,8 +434,11 @@ Sql finish_write(Builder& b, const std::string& cte, const ReadPlan& ret, const 
         ReadPlan view = ret;
         view.filters.clear();
         view.logic.clear();
-        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT " + render(opts.shape) + ", count(*), " +
-                   third + " FROM (" + b.rows_query(view, "_src", true) + ") _r";
+        // Aggregated, the answer has a row per group: the rows written are counted apart, so that
+        // max-affected and the range still see every one.
+        std::string written = Builder::grouped(ret) ? "(SELECT count(*) FROM _src)" : "count(*)";
+        sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT " + render(opts.shape) + ", " + written +
+                   ", " + third + " FROM (" + b.rows_query(view, "_src", true) + ") _r";
     } else {
         sql.text = "WITH " + prefix + "_src AS (" + cte + ") SELECT '', count(*), " + third + " FROM _src";
     }

@@ -140,6 +140,20 @@ describe('aggregates turned on', () => {
     );
   });
 
+  it('a write answering aggregates still counts every row written against max-affected', async () => {
+    const c = cliente('confirma');
+    const apagar = `Apagar ${tag}`;
+    const ins = await c.from('p_autores').insert([{ nome: `${apagar} 1` }, { nome: `${apagar} 2` }]);
+    expect(ins.error).toBeNull();
+    const caminho = `/rest/v1/p_autores?nome=like.${encodeURIComponent(apagar)}*&select=count()`;
+    const remover = (prefer: string) => bruto(caminho, { method: 'DELETE', headers: { prefer } }, 'confirma');
+    const barrado = await remover('return=representation, max-affected=1, handling=strict');
+    expect([barrado.status, (await barrado.json()).code]).toEqual([400, 'PGRST124']);
+    expect((await c.from('p_autores').select('id').like('nome', `${apagar}*`)).data).toHaveLength(2);
+    const feito = await remover('return=representation');
+    expect([feito.status, await feito.json()]).toEqual([200, [{ count: 2 }]]);
+  });
+
   it.each([
     ['an aggregate of a star', `p_livros?select=*.sum()`, 400, 'PGRST100'],
     ['an unknown aggregate', `p_livros?select=preco.total()`, 400, 'PGRST100'],
