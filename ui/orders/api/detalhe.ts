@@ -2,8 +2,8 @@ import type { QueryData } from '@supabase/supabase-js';
 import { backend } from '../../core/backend';
 import { dados } from '../../core/erros';
 
-// The origin is read through its own column: a hinted self-reference
-// (`ordens!ordens_ordem_origem_id_fkey`) resolves to the returns opened from this order instead.
+// The origin is read through its own column: a hinted self-reference never gives the parent
+// (`ordens!ordem_origem_id` gives the returns opened from this order; by the constraint's name, nothing).
 export const COLUNAS_ORDEM =
   '*, cliente:clientes(*), aparelho:aparelhos(*), tecnico:usuarios!ordens_tecnico_id_fkey(id, nome), origem:ordem_origem_id(id, numero)';
 
