@@ -2,8 +2,6 @@
 
 #include "db/quote.hpp"
 
-#include <set>
-
 namespace kelvora::rest {
 
 using db::quote_ident;

@@ -1,6 +1,5 @@
 #include "rest/write_plan.hpp"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
