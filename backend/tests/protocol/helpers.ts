@@ -5,11 +5,21 @@ import { join } from 'node:path';
 import { randomUUID } from 'node:crypto';
 
 export const KEY = 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
-export const PORTS = { main: 54331, confirma: 54332, limites: 54333, parada: 54334, estreito: 54337, poucos: 54338 } as const;
-export type Instancia = keyof typeof PORTS;
-
-export const url = (i: Instancia = 'main') => `http://127.0.0.1:${PORTS[i]}`;
+export type Instancia = 'main' | 'confirma' | 'limites' | 'parada' | 'estreito' | 'poucos';
 const dir = () => process.env.PROTO_DIR ?? '';
+
+// Each instance listens on a port run.sh found free, written beside its log.
+const portas = new Map<Instancia, number>();
+export function porta(i: Instancia): number {
+  let p = portas.get(i);
+  if (p === undefined) {
+    p = Number(readFileSync(join(dir(), i, 'port'), 'utf8').trim());
+    portas.set(i, p);
+  }
+  return p;
+}
+
+export const url = (i: Instancia = 'main') => `http://127.0.0.1:${porta(i)}`;
 
 // Node 20 has no WebSocket: realtime gets an inert transport (the cases never subscribe).
 class SemWebSocket {}

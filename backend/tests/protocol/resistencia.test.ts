@@ -4,7 +4,7 @@ import { readFileSync } from 'node:fs';
 import { connect, type Socket } from 'node:net';
 import { request } from 'node:http';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { bruto, cliente, emailNovo, esperar, KEY, logDoServidor, obter, pastaDe, PORTS, psql, psqlEm, SENHA, url, usuarioNovo, type Instancia } from './helpers';
+import { bruto, cliente, emailNovo, esperar, KEY, logDoServidor, obter, pastaDe, porta, psql, psqlEm, SENHA, url, usuarioNovo, type Instancia } from './helpers';
 
 // One request each, as an attacker from outside would send it: the server answers it, and keeps
 // answering everyone else. This file owns the 'estreito' instance (two request threads, one per
@@ -15,7 +15,7 @@ const saudavel = async (i: Instancia) => expect((await bruto('/auth/v1/health', 
 /** Raw bytes to the server; resolves with what came back before the server closed (or `ate` matched). */
 function cru(i: Instancia, dados: string | Buffer, ate?: RegExp): Promise<string> {
   return new Promise((resolve, reject) => {
-    const s = connect(PORTS[i], '127.0.0.1');
+    const s = connect(porta(i), '127.0.0.1');
     let recebido = '';
     s.on('data', (d) => {
       recebido += d.toString('latin1');
@@ -272,7 +272,7 @@ describe('one caller cannot stall the rest (estreito)', () => {
       new Promise<number>((resolve, reject) => {
         const corpo = JSON.stringify({ email, password: senha });
         const r = request(
-          { host: '127.0.0.1', port: PORTS.estreito, localAddress: origem, method: 'POST', path: '/auth/v1/token?grant_type=password', headers: { apikey: KEY, 'content-type': 'application/json', 'content-length': Buffer.byteLength(corpo) } },
+          { host: '127.0.0.1', port: porta('estreito'), localAddress: origem, method: 'POST', path: '/auth/v1/token?grant_type=password', headers: { apikey: KEY, 'content-type': 'application/json', 'content-length': Buffer.byteLength(corpo) } },
           (res) => (res.resume(), resolve(res.statusCode ?? 0)),
         );
         r.on('error', reject);
@@ -292,7 +292,7 @@ describe('one caller cannot stall the rest (estreito)', () => {
   ] as const)('at %s, with every connection idle, new callers are still answered', async (_caso, i, quantas, fechar) => {
     let fechadas = 0;
     const ociosas: Socket[] = Array.from({ length: quantas }, () =>
-      connect(PORTS[i], '127.0.0.1')
+      connect(porta(i), '127.0.0.1')
         .on('close', () => fechadas++)
         .on('error', () => {}),
     );

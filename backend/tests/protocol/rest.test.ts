@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { randomUUID } from 'node:crypto';
-import { bruto, cliente, esperar, obter, psql, usuarioNovo } from './helpers';
+import { bruto, cliente, esperar, obter, psql, url, usuarioNovo } from './helpers';
 
 const anon = cliente();
 const tag = randomUUID().slice(0, 8);
@@ -338,7 +338,7 @@ describe('gateway and tokens', () => {
   ])('%s', async (_caso, headers, status, message) => {
     const h = new Headers(headers as Record<string, string>);
     const init = { headers: h };
-    const r = 'apikey' in headers || Object.keys(headers).length > 0 ? await bruto('/rest/v1/p_autores?select=id', init) : await fetch('http://127.0.0.1:54331/rest/v1/p_autores');
+    const r = 'apikey' in headers || Object.keys(headers).length > 0 ? await bruto('/rest/v1/p_autores?select=id', init) : await fetch(`${url()}/rest/v1/p_autores`);
     expect(r.status).toBe(status);
     expect((await r.json()).message).toBe(message);
   });

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Protocol suite: the real supabase-js against our own server instances (ports 54331-54334, 54337-54338), each on
+# Protocol suite: the real supabase-js against our own server instances (each on a free loopback port), each on
 # its own fresh database and with its own outbox and storage folders. JUnit goes to
 # $KELVORA_RESULTS/protocol.xml. KELVORA_SERVER_BIN picks the server binary (default build/backend).
 set -uo pipefail
@@ -21,24 +21,40 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# instance NAME PORT [VAR=value...]: fresh database proto_NAME with the fixture, then the server.
+# A loopback port free right now (other checkouts and suites share the port space).
+free_port() {
+    node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); })'
+}
+
+# instance NAME [VAR=value...]: fresh database proto_NAME with the fixture, then the server on a free port
+# (written to $PROTO_DIR/NAME/port for the tests); a server that loses the race for its port tries another.
 instance() {
-    local name=$1 port=$2
-    shift 2
+    local name=$1
+    shift
     scripts/db.sh fresh "proto_$name" >/dev/null || return 1
     psql -X -q -v ON_ERROR_STOP=1 -d "proto_$name" -f backend/tests/protocol/fixture.sql >/dev/null || return 1
     mkdir -p "$PROTO_DIR/$name"
-    env KELVORA_DB_NAME="proto_$name" KELVORA_LISTEN="127.0.0.1:$port" KELVORA_PUBLIC_URL="http://127.0.0.1:$port" \
-        KELVORA_SERVER_BIN="$bin" KELVORA_MAIL_DIR="$PROTO_DIR/$name/mail" KELVORA_STORAGE_DIR="$PROTO_DIR/$name/storage" \
-        KELVORA_JWT_SECRET_FILE="$PROTO_DIR/$name/jwt-secret" KELVORA_DB_POOL_SIZE=4 "$@" \
-        scripts/server.sh >"$PROTO_DIR/$name/server.log" 2>&1 &
-    local pid=$!
-    pids+=("$pid")
-    echo "$pid" >"$PROTO_DIR/$name/pid"
-    for _ in $(seq 1 100); do
-        curl -fs -o /dev/null -H "apikey: sb_publishable_kelvoraLocal_0123456789abcdefgh" "http://127.0.0.1:$port/auth/v1/health" && return 0
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
+    local try port pid
+    for try in 1 2 3 4 5; do
+        port=$(free_port) || return 1
+        env KELVORA_DB_NAME="proto_$name" KELVORA_LISTEN="127.0.0.1:$port" KELVORA_PUBLIC_URL="http://127.0.0.1:$port" \
+            KELVORA_SERVER_BIN="$bin" KELVORA_MAIL_DIR="$PROTO_DIR/$name/mail" KELVORA_STORAGE_DIR="$PROTO_DIR/$name/storage" \
+            KELVORA_JWT_SECRET_FILE="$PROTO_DIR/$name/jwt-secret" KELVORA_DB_POOL_SIZE=4 "$@" \
+            scripts/server.sh >"$PROTO_DIR/$name/server.log" 2>&1 &
+        pid=$!
+        for _ in $(seq 1 100); do
+            if curl -fs -o /dev/null -H "apikey: sb_publishable_kelvoraLocal_0123456789abcdefgh" "http://127.0.0.1:$port/auth/v1/health"; then
+                pids+=("$pid")
+                echo "$pid" >"$PROTO_DIR/$name/pid"
+                echo "$port" >"$PROTO_DIR/$name/port"
+                return 0
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        grep -qi 'in use' "$PROTO_DIR/$name/server.log" || break
     done
     echo "protocol: server $name did not start:" >&2
     cat "$PROTO_DIR/$name/server.log" >&2
@@ -46,16 +62,16 @@ instance() {
 }
 
 ok=1
-instance main 54331 KELVORA_STORAGE_MAX_BYTES=1048576 KELVORA_REFRESH_REUSE=0 KELVORA_SCHEMAS=public,p_outro || ok=0
+instance main KELVORA_STORAGE_MAX_BYTES=1048576 KELVORA_REFRESH_REUSE=0 KELVORA_SCHEMAS=public,p_outro || ok=0
 # Aggregates on here only (agregados.test.ts); "main" keeps them refused.
-instance confirma 54332 KELVORA_EMAIL_CONFIRMATION=on KELVORA_DB_AGGREGATES=on || ok=0
-instance limites 54333 KELVORA_SIGNUPS=off KELVORA_RATE_PER_EMAIL=3 KELVORA_PASSWORD_MIN_LENGTH=10 || ok=0
-instance parada 54334 KELVORA_STATEMENT_TIMEOUT_MS=4000 || ok=0
+instance confirma KELVORA_EMAIL_CONFIRMATION=on KELVORA_DB_AGGREGATES=on || ok=0
+instance limites KELVORA_SIGNUPS=off KELVORA_RATE_PER_EMAIL=3 KELVORA_PASSWORD_MIN_LENGTH=10 || ok=0
+instance parada KELVORA_STATEMENT_TIMEOUT_MS=4000 || ok=0
 # Small on purpose: two request threads, one per caller, one password thread, a few connections.
-instance estreito 54337 KELVORA_DB_POOL_SIZE=2 KELVORA_PER_CALLER_REQUESTS=1 KELVORA_PASSWORD_THREADS=1 \
+instance estreito KELVORA_DB_POOL_SIZE=2 KELVORA_PER_CALLER_REQUESTS=1 KELVORA_PASSWORD_THREADS=1 \
     KELVORA_PASSWORD_QUEUE=2 KELVORA_MAX_CONNECTIONS=12 KELVORA_RATE_PER_EMAIL=3 || ok=0
 # Few descriptors (hard limit 64): the process runs out of them long before the connection cap.
-(ulimit -n 64 && instance poucos 54338) || ok=0
+(ulimit -n 64 && instance poucos) || ok=0
 [ -s "$PROTO_DIR/poucos/pid" ] && pids+=("$(cat "$PROTO_DIR/poucos/pid")")
 if [ $ok = 0 ]; then
     echo '<testsuites><testsuite name="protocol" tests="1" failures="1"><testcase name="servers start"><failure message="a protocol server did not start"/></testcase></testsuite></testsuites>' \

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { statSync } from 'node:fs';
-import { bruto, cliente, esperar, logDoServidor, pastaDe, pidDoServidor, psql, usuarioNovo } from './helpers';
+import { bruto, cliente, esperar, logDoServidor, pastaDe, pidDoServidor, psql, url, usuarioNovo } from './helpers';
 
 describe('CORS', () => {
   it.each([
@@ -9,7 +9,7 @@ describe('CORS', () => {
     ['localhost browser mode', 'http://localhost:5173', true],
     ['a foreign site', 'https://malicioso.example', false],
   ])('preflight and response headers for %s', async (_caso, origin, allowed) => {
-    const pre = await fetch('http://127.0.0.1:54331/rest/v1/p_autores', {
+    const pre = await fetch(`${url()}/rest/v1/p_autores`, {
       method: 'OPTIONS',
       headers: { origin, 'access-control-request-method': 'POST', 'access-control-request-headers': 'apikey,authorization,content-type,prefer' },
     });
