@@ -4,7 +4,6 @@
 #include "rest/view_keys.hpp"
 
 #include <nlohmann/json.hpp>
-#include <set>
 
 namespace kelvora::rest {
 
@@ -120,13 +119,6 @@ std::vector<Column> columns(const nlohmann::json& j) {
 }
 
 } // namespace
-
-bool Table::is_key(const std::vector<std::string>& cols) const {
-    std::set<std::string> wanted(cols.begin(), cols.end());
-    for (auto& key : unique_keys)
-        if (std::set<std::string>(key.begin(), key.end()) == wanted) return true;
-    return false;
-}
 
 std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
                                                      const std::vector<std::string>& schemas) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +32,12 @@ struct Table {
         return nullptr;
     }
     // Whether these columns are its primary key or a unique constraint, in any order.
-    bool is_key(const std::vector<std::string>& cols) const;
+    bool is_key(const std::vector<std::string>& cols) const {
+        std::set<std::string> wanted(cols.begin(), cols.end());
+        for (auto& key : unique_keys)
+            if (std::set<std::string>(key.begin(), key.end()) == wanted) return true;
+        return false;
+    }
 };
 
 struct ForeignKey {
