@@ -277,3 +277,137 @@ TEST(ViewKeys, RefusesAndListsAsPostgrest) {
               "Try changing 'usuarios' to one of the following: 'usuarios!ordens_criado_por_fkey', "
               "'usuarios!ordens_tecnico_id_fkey'. Find the desired relationship in the 'details' key.");
 }
+
+namespace {
+
+// Private tables, public views: the keys of privado's tables relate the views over them. bichos_v shows a
+// pet's owner, bichos_t both its keys to donos, bicho_vacinas_v is the junction, fichas keep a unique key;
+// consulta_exames is a hidden junction between two public tables.
+const SchemaCache& privado() {
+    static const SchemaCache cache = [] {
+        SchemaCache c;
+        c.schemas = {"public"};
+        auto table = [&](std::string schema, std::string name, std::vector<std::string> pk,
+                         std::vector<std::string> cols) {
+            Table t{schema, name, {}, pk, {pk}, true};
+            for (auto& col : cols)
+                t.columns.push_back({col, "int"});
+            c.tables.emplace(schema + "." + name, t);
+        };
+        table("privado", "donos", {"id"}, {"id", "nome"});
+        table("privado", "bichos", {"id"}, {"id", "nome", "dono_id", "tutor_id"});
+        table("privado", "vacinas", {"id"}, {"id"});
+        table("privado", "bicho_vacinas", {"bicho_id", "vacina_id"}, {"bicho_id", "vacina_id"});
+        table("privado", "fichas", {"id"}, {"id", "bicho_id"});
+        c.tables["privado.fichas"].unique_keys.push_back({"bicho_id"});
+        table("public", "consultas", {"id"}, {"id", "bicho_id"});
+        table("public", "exames", {"id"}, {"id"});
+        table("privado", "consulta_exames", {"consulta_id", "exame_id"}, {"consulta_id", "exame_id"});
+        auto fk = [&](std::string name, std::string schema, std::string t, std::string col, std::string ref) {
+            c.foreign_keys.push_back({name, schema, t, {col}, "privado", ref, {"id"}});
+        };
+        fk("bichos_dono_id_fkey", "privado", "bichos", "dono_id", "donos");
+        fk("bichos_tutor_id_fkey", "privado", "bichos", "tutor_id", "donos");
+        fk("bicho_vacinas_bicho_id_fkey", "privado", "bicho_vacinas", "bicho_id", "bichos");
+        fk("bicho_vacinas_vacina_id_fkey", "privado", "bicho_vacinas", "vacina_id", "vacinas");
+        fk("fichas_bicho_id_fkey", "privado", "fichas", "bicho_id", "bichos");
+        fk("consultas_bicho_id_fkey", "public", "consultas", "bicho_id", "bichos");
+        c.foreign_keys.push_back({"consulta_exames_consulta_id_fkey",
+                                  "privado",
+                                  "consulta_exames",
+                                  {"consulta_id"},
+                                  "public",
+                                  "consultas",
+                                  {"id"}});
+        c.foreign_keys.push_back({"consulta_exames_exame_id_fkey",
+                                  "privado",
+                                  "consulta_exames",
+                                  {"exame_id"},
+                                  "public",
+                                  "exames",
+                                  {"id"}});
+        std::vector<ViewColumn> cols;
+        auto view = [&](std::string name, std::string under,
+                        std::vector<std::pair<std::string, std::string>> shown) {
+            Table t{"public", name, {}, {}, {}, false};
+            for (auto& [col, base] : shown) {
+                t.columns.push_back({col, "int"});
+                cols.push_back({"public", name, col, "privado", under, base});
+            }
+            c.tables.emplace("public." + name, t);
+        };
+        view("donos_v", "donos", {{"id", "id"}, {"nome", "nome"}});
+        view("bichos_v", "bichos", {{"id", "id"}, {"nome", "nome"}, {"dono", "dono_id"}});
+        view("bichos_t", "bichos", {{"id", "id"}, {"dono", "dono_id"}, {"tutor", "tutor_id"}});
+        view("vacinas_v", "vacinas", {{"id", "id"}});
+        view("bicho_vacinas_v", "bicho_vacinas", {{"bicho", "bicho_id"}, {"vacina", "vacina_id"}});
+        view("fichas_v", "fichas", {{"id", "id"}, {"bicho_id", "bicho_id"}});
+        add_view_primary_keys(c, cols);
+        auto more = view_foreign_keys(c, cols);
+        c.foreign_keys.insert(c.foreign_keys.end(), more.begin(), more.end());
+        keep_exposed(c);
+        return c;
+    }();
+    return cache;
+}
+
+} // namespace
+
+TEST(ViewKeys, RelatesViewsThroughKeysOfHiddenTables) {
+    auto plan = [](const char* table, const char* select) {
+        auto q = std::get<Query>(parse_query({{"select", select}}));
+        auto& t = find_table(privado(), "public", table);
+        return read_sql(plan_read(privado(), t, q), Shape::Array, false).text;
+    };
+    struct Case {
+        const char* table;
+        const char* select;
+        std::string part; // empty: an error is expected, with this code and hint
+        const char* code = "";
+        nlohmann::json hint = nullptr;
+    } cases[] = {
+        {"bichos_v", "id,donos_v(nome)",
+         "(SELECT row_to_json(_e1) FROM (SELECT t1.\"nome\" AS \"nome\" FROM \"public\".\"donos_v\" t1 WHERE "
+         "t1.\"id\" = t0.\"dono\") _e1)"},
+        {"donos_v", "id,bichos_v(nome)",
+         "(SELECT coalesce(json_agg(_e1), '[]') FROM (SELECT t1.\"nome\" AS \"nome\" FROM "
+         "\"public\".\"bichos_v\" t1 WHERE t1.\"dono\" = t0.\"id\") _e1)"},
+        // an exposed table's key to a hidden table reaches the view over it, both ways
+        {"consultas", "id,bichos_v(nome)",
+         "FROM \"public\".\"bichos_v\" t1 WHERE t1.\"id\" = t0.\"bicho_id\""},
+        {"bichos_v", "id,consultas(id)",
+         "(SELECT coalesce(json_agg(_e1), '[]') FROM (SELECT t1.\"id\" AS \"id\" FROM "
+         "\"public\".\"consultas\" t1 WHERE t1.\"bicho_id\" = t0.\"id\") _e1)"},
+        // many-to-many through the view over the hidden junction; one-to-one from the hidden unique key
+        {"bichos_v", "id,vacinas_v(id)", "\"public\".\"bicho_vacinas_v\""},
+        {"bichos_v", "id,fichas_v(id)",
+         "(SELECT row_to_json(_e1) FROM (SELECT t1.\"id\" AS \"id\" FROM \"public\".\"fichas_v\" t1 WHERE "
+         "t1.\"bicho_id\" = t0.\"id\") _e1)"},
+        {"bichos_t", "id,donos_v!bichos_tutor_id_fkey(nome)", "WHERE t1.\"id\" = t0.\"tutor\""},
+        // the hidden tables themselves, as relations and as embeds
+        {"bichos", "id", "", "PGRST205", "Perhaps you meant the table 'public.bichos_t'"},
+        {"bichos_v", "id,donos(nome)", "", "PGRST200", "Perhaps you meant 'donos_v' instead of 'donos'."},
+        {"consultas", "id,bichos(nome)", "", "PGRST200", "Perhaps you meant 'bichos_t' instead of 'bichos'."},
+        {"bichos_v", "id,vacinas_v!bicho_vacinas(id)", "", "PGRST200"},
+        // a hidden junction joins no exposed tables
+        {"consultas", "id,exames(id)", "", "PGRST200"},
+        {"bichos_t", "id,donos_v(nome)", "", "PGRST201",
+         "Try changing 'donos_v' to one of the following: 'donos_v!bichos_dono_id_fkey', "
+         "'donos_v!bichos_tutor_id_fkey'. Find the desired relationship in the 'details' key."},
+    };
+    for (auto& c : cases) {
+        std::string sql, code;
+        try {
+            sql = plan(c.table, c.select);
+        } catch (const api::ApiException& e) {
+            code = e.error.code;
+            auto text = nlohmann::json{e.error.message, e.error.details, e.error.hint}.dump();
+            EXPECT_EQ(text.find("privado"), std::string::npos) << text;
+            EXPECT_EQ(e.error.hint, c.hint) << c.select;
+        }
+        EXPECT_EQ(code, c.code) << c.table << "?select=" << c.select;
+        if (code.empty()) {
+            EXPECT_NE(sql.find(c.part), std::string::npos) << c.select << "\n" << sql;
+        }
+    }
+}

@@ -9,12 +9,14 @@ namespace kelvora::rest {
 
 namespace {
 
-// One query per kind, each returning JSON so that arrays come back whole.
+// One query per kind, each returning JSON so that arrays come back whole. Tables of the other schemas come
+// too (names and keys only): views in the exposed ones may show them, and their keys relate those views.
 constexpr const char* kTablesSql = R"SQL(
 select json_build_object(
   'oid', c.oid::bigint, 'schema', n.nspname, 'name', c.relname, 'stored', c.relkind in ('r', 'p'),
   'columns', coalesce((select json_agg(json_build_object('name', a.attname, 'type', format_type(a.atttypid, a.atttypmod), 'num', a.attnum,
-                         'default', case when a.attidentity <> '' then format('nextval(%L::regclass)', pg_get_serial_sequence(format('%I.%I', n.nspname, c.relname), a.attname))
+                         'default', case when n.nspname <> all($1::text[]) then null
+                                         when a.attidentity <> '' then format('nextval(%L::regclass)', pg_get_serial_sequence(format('%I.%I', n.nspname, c.relname), a.attname))
                                          when a.attgenerated <> '' then null
                                          else coalesce(pg_get_expr(ad.adbin, ad.adrelid), pg_get_expr(ty.typdefaultbin, 0)) end)
                          order by a.attnum)
@@ -28,7 +30,9 @@ select json_build_object(
                                        where a.attrelid = c.oid and a.attnum = any(co.conkey)))
                       from pg_constraint co where co.conrelid = c.oid and co.contype in ('p', 'u')), '[]'))::text
 from pg_class c join pg_namespace n on n.oid = c.relnamespace
-where c.relkind in ('r', 'v', 'm', 'f', 'p') and n.nspname = any($1::text[])
+where (c.relkind in ('r', 'v', 'm', 'f', 'p') and n.nspname = any($1::text[]))
+   or (c.relkind in ('r', 'p') and n.nspname not in ('pg_catalog', 'information_schema')
+       and not pg_is_other_temp_schema(n.oid))
 )SQL";
 
 constexpr const char* kForeignKeysSql = R"SQL(
@@ -41,7 +45,7 @@ select json_build_object(
 from pg_constraint co
 join pg_class c1 on c1.oid = co.conrelid join pg_namespace n1 on n1.oid = c1.relnamespace
 join pg_class c2 on c2.oid = co.confrelid join pg_namespace n2 on n2.oid = c2.relnamespace
-where co.contype = 'f' and n1.nspname = any($1::text[]) and n2.nspname = any($1::text[])
+where co.contype = 'f' and n1.nspname not in ('pg_catalog', 'information_schema')
 order by co.conname
 )SQL";
 
@@ -138,7 +142,7 @@ std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
             rel.columns[c["num"].get<int>()] = c["name"];
         cache->tables.emplace(t.schema + "." + t.name, std::move(t));
     }
-    auto fks = conn.exec(kForeignKeysSql, p);
+    auto fks = conn.exec(kForeignKeysSql);
     for (int r = 0; r < fks.rows(); ++r) {
         auto j = nlohmann::json::parse(fks.value(r, 0));
         cache->foreign_keys.push_back({j["name"], j["schema"], j["table"], strings(j["columns"]),
@@ -153,6 +157,7 @@ std::shared_ptr<const SchemaCache> SchemaCache::load(db::Connection& conn,
     add_view_primary_keys(*cache, traced);
     auto through_views = view_foreign_keys(*cache, traced);
     cache->foreign_keys.insert(cache->foreign_keys.end(), through_views.begin(), through_views.end());
+    keep_exposed(*cache);
     auto fns = conn.exec(kFunctionsSql, p);
     for (int r = 0; r < fns.rows(); ++r) {
         auto j = nlohmann::json::parse(fns.value(r, 0));

@@ -216,4 +216,13 @@ std::vector<ForeignKey> view_foreign_keys(const SchemaCache& cache, const std::v
     return out;
 }
 
+void keep_exposed(SchemaCache& cache) {
+    auto exposed = [&](const std::string& schema) {
+        return std::find(cache.schemas.begin(), cache.schemas.end(), schema) != cache.schemas.end();
+    };
+    std::erase_if(cache.tables, [&](auto& t) { return !exposed(t.second.schema); });
+    std::erase_if(cache.foreign_keys,
+                  [&](auto& fk) { return !exposed(fk.schema) || !exposed(fk.ref_schema); });
+}
+
 } // namespace kelvora::rest

@@ -47,4 +47,8 @@ void add_view_primary_keys(SchemaCache& cache, const std::vector<ViewColumn>& co
 // view -> view, each under the base key's name, for every key whose columns a view shows in full.
 std::vector<ForeignKey> view_foreign_keys(const SchemaCache& cache, const std::vector<ViewColumn>& columns);
 
+// Leaves out the relations of schemas that are not exposed and every relationship with an end among them;
+// what views in the exposed schemas gained from those relations' keys stays.
+void keep_exposed(SchemaCache& cache);
+
 } // namespace kelvora::rest

@@ -140,3 +140,20 @@ create table public.p_pastas (id serial primary key, nome text not null, pai_id 
 grant select on public.p_obras, public.p_caros_resumo, public.p_escritores to anon, authenticated;
 grant select, insert on public.p_pastas to anon, authenticated;
 grant usage on all sequences in schema public to anon, authenticated;
+-- Private tables, public views over them (no instance exposes p_privado): the hidden tables' keys relate
+-- the views, and a public table's key to a hidden table reaches the view over it. Pets, their owner and
+-- tutor (two keys to p_donos), their visits.
+create schema p_privado;
+create table p_privado.p_donos (id int primary key, nome text not null);
+create table p_privado.p_bichos (
+  id int primary key, nome text not null,
+  dono_id int references p_privado.p_donos (id), tutor_id int references p_privado.p_donos (id)
+);
+create table public.p_consultas (id int primary key, bicho_id int not null references p_privado.p_bichos (id), motivo text);
+create view public.p_donos_v as select id, nome from p_privado.p_donos;
+create view public.p_bichos_v as select id, nome, dono_id as dono from p_privado.p_bichos;
+create view public.p_bichos_t as select id, nome, dono_id, tutor_id from p_privado.p_bichos;
+insert into p_privado.p_donos values (1, 'Ana'), (2, 'Bruno');
+insert into p_privado.p_bichos values (1, 'Rex', 1, 2), (2, 'Mimi', 2, null);
+insert into public.p_consultas values (1, 1, 'vacina'), (2, 1, 'banho'), (3, 2, 'consulta');
+grant select on public.p_donos_v, public.p_bichos_v, public.p_bichos_t, public.p_consultas to anon, authenticated;

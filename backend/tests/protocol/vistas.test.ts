@@ -117,3 +117,55 @@ describe('a self-reference', () => {
     });
   });
 });
+
+describe('views over tables of a schema that is not exposed', () => {
+  it.each([
+    ['view to view, to one', 'p_bichos_v?select=nome,p_donos_v(nome)&order=id',
+      [{ nome: 'Rex', p_donos_v: { nome: 'Ana' } }, { nome: 'Mimi', p_donos_v: { nome: 'Bruno' } }]],
+    ['view to view, to many', 'p_donos_v?select=nome,p_bichos_v(nome)&order=id',
+      [{ nome: 'Ana', p_bichos_v: [{ nome: 'Rex' }] }, { nome: 'Bruno', p_bichos_v: [{ nome: 'Mimi' }] }]],
+    ['by the hidden key\'s name', 'p_bichos_t?select=nome,tutor:p_donos_v!p_bichos_tutor_id_fkey(nome)&order=id',
+      [{ nome: 'Rex', tutor: { nome: 'Bruno' } }, { nome: 'Mimi', tutor: null }]],
+    ['a public table to the view over its hidden target', 'p_consultas?select=motivo,p_bichos_v(nome)&order=id',
+      [{ motivo: 'vacina', p_bichos_v: { nome: 'Rex' } }, { motivo: 'banho', p_bichos_v: { nome: 'Rex' } },
+        { motivo: 'consulta', p_bichos_v: { nome: 'Mimi' } }]],
+    ['and back, to many', 'p_bichos_v?select=nome,p_consultas(motivo)&p_consultas.order=id&order=id',
+      [{ nome: 'Rex', p_consultas: [{ motivo: 'vacina' }, { motivo: 'banho' }] }, { nome: 'Mimi', p_consultas: [{ motivo: 'consulta' }] }]],
+  ])('%s', async (_caso, caminho, corpo) => {
+    const r = await bruto(`/rest/v1/${caminho}`);
+    expect(r.status).toBe(200);
+    expect(await r.json()).toEqual(corpo);
+  });
+
+  it('through supabase-js', async () => {
+    const { data, error } = await anon.from('p_bichos_v').select('nome, dono:p_donos_v(nome)').eq('id', 1).single();
+    expect(error).toBeNull();
+    expect(data).toEqual({ nome: 'Rex', dono: { nome: 'Ana' } });
+  });
+
+  it.each([
+    ['a hidden table is no relation', 'p_bichos?select=*', 404, { code: 'PGRST205' }],
+    ['nor an embed', 'p_bichos_v?select=nome,p_donos(nome)', 400,
+      { code: 'PGRST200', hint: "Perhaps you meant 'p_donos_v' instead of 'p_donos'." }],
+    ['from a public table either', 'p_consultas?select=motivo,p_bichos(nome)', 400, { code: 'PGRST200' }],
+    ['two hidden keys shown: named from the views', 'p_bichos_t?select=nome,p_donos_v(nome)', 300, {
+      code: 'PGRST201',
+      details: [
+        { cardinality: 'many-to-one', embedding: 'p_bichos_t with p_donos_v', relationship: 'p_bichos_dono_id_fkey using p_bichos_t(dono_id) and p_donos_v(id)' },
+        { cardinality: 'many-to-one', embedding: 'p_bichos_t with p_donos_v', relationship: 'p_bichos_tutor_id_fkey using p_bichos_t(tutor_id) and p_donos_v(id)' },
+      ],
+      hint: "Try changing 'p_donos_v' to one of the following: 'p_donos_v!p_bichos_dono_id_fkey', 'p_donos_v!p_bichos_tutor_id_fkey'. Find the desired relationship in the 'details' key.",
+    }],
+  ])('%s', async (_caso, caminho, status, corpo) => {
+    const r = await bruto(`/rest/v1/${caminho}`);
+    expect(r.status).toBe(status);
+    const body = await r.json();
+    expect(body).toMatchObject(corpo);
+    expect(JSON.stringify(body)).not.toContain('p_privado');
+  });
+
+  it('the hidden schema is not a profile: 406 PGRST106', async () => {
+    const r = await bruto('/rest/v1/p_bichos?select=*', { headers: { 'Accept-Profile': 'p_privado' } });
+    expect([r.status, (await r.json()).code]).toEqual([406, 'PGRST106']);
+  });
+});
