@@ -10,7 +10,7 @@ namespace kelvora::rest {
 namespace {
 
 // One query per kind, each returning JSON so that arrays come back whole. Tables of the other schemas come
-// too (names and keys only): views in the exposed ones may show them, and their keys relate those views.
+// too (without defaults): views in the exposed ones may show them, and their keys relate those views.
 constexpr const char* kTablesSql = R"SQL(
 select json_build_object(
   'oid', c.oid::bigint, 'schema', n.nspname, 'name', c.relname, 'stored', c.relkind in ('r', 'p'),
