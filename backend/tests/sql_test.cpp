@@ -152,6 +152,12 @@ TEST(ReadSql, JsonPathsOrderByAnEmbedAndOneToOne) {
          "DESC, t0.\"id\" ASC",
          {}},
         {{{"select", "id"}, {"order", "status->>a.desc"}}, "ORDER BY t0.\"status\"->>$1::text DESC", {"a"}},
+        // Named by its constraint instead of the table.
+        {{{"select", "id,ordens_cliente_id_fkey(nome)"}},
+         "(SELECT row_to_json(_e1) FROM (SELECT t1.\"nome\" AS \"nome\" FROM \"public\".\"clientes\" t1 "
+         "WHERE "
+         "t1.\"id\" = t0.\"cliente_id\") _e1) AS \"ordens_cliente_id_fkey\"",
+         {}},
         // garantias.ordem_id is unique: one row per order, an object.
         {{{"select", "id,garantias(id)"}},
          "(SELECT row_to_json(_e1) FROM (SELECT t1.\"id\" AS \"id\" FROM \"public\".\"garantias\" t1 WHERE "

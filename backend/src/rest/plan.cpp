@@ -147,12 +147,22 @@ Candidate resolve_embed(const SchemaCache& cache, const Table& parent, const Sel
             if (fk.schema == target->schema && fk.table == target->name && fk.ref_table == parent.name &&
                 fk.ref_schema == parent.schema && hint_matches(fk, self))
                 found.push_back({&fk, false, one_to_one(cache, fk), target});
-        } else if (item.hint.empty() && fk.schema == parent.schema && fk.table == parent.name &&
-                   single(fk.columns, item.name) && (self || !fk.to_view)) {
-            // "alias:fk_column(...)": the row this one points to (a view only by its own self-reference)
+        }
+        if (!item.hint.empty()) continue;
+        // Named by the key instead of a table (never a view): `fk_column(...)` or `constraint(...)` is the
+        // row this one points to; `referenced_column(...)` or `constraint(...)` the rows pointing here. A
+        // self-reference only by its column, to the row it points to.
+        bool on_parent = fk.schema == parent.schema && fk.table == parent.name;
+        bool to_parent = fk.ref_schema == parent.schema && fk.ref_table == parent.name;
+        if (on_parent && !(target && fk.ref_table == target->name && fk.ref_schema == target->schema) &&
+            (self ? single(fk.columns, item.name)
+                  : !fk.to_view && (fk.name == item.name || single(fk.columns, item.name))))
             if (auto* t = cache.table(fk.ref_schema, fk.ref_table))
                 found.push_back({&fk, true, one_to_one(cache, fk), t});
-        }
+        if (to_parent && !self && !(target && fk.table == target->name && fk.schema == target->schema) &&
+            !fk.from_view && (fk.name == item.name || single(fk.ref_columns, item.name)))
+            if (auto* t = cache.table(fk.schema, fk.table))
+                found.push_back({&fk, false, one_to_one(cache, fk), t});
     }
     if (target && target != &parent) junctions(cache, parent, *target, item.hint, found);
     if (found.size() == 1) return found[0];

@@ -104,6 +104,30 @@ describe('many-to-many through a junction table', () => {
   });
 });
 
+describe('embedding by the key instead of the table', () => {
+  it.each([
+    ['the constraint, to the row it points to', 'p_livros', 'titulo,p_livros_autor_id_fkey(nome)', 'titulo', `Vidro ${tag}`,
+      [{ titulo: `Vidro ${tag}`, p_livros_autor_id_fkey: { nome: `Zélia ${tag}` } }]],
+    ['the constraint, to the rows pointing here', 'p_autores', 'nome,p_livros_autor_id_fkey(titulo)', 'nome', `Zélia ${tag}`,
+      [{ nome: `Zélia ${tag}`, p_livros_autor_id_fkey: [{ titulo: `Vidro ${tag}` }] }]],
+    ['the key column, to the row it points to', 'p_livros', 'titulo,autor:autor_id(nome)', 'titulo', `Placa ${tag}`,
+      [{ titulo: `Placa ${tag}`, autor: { nome: `Abel ${tag}` } }]],
+  ])('%s', async (_caso, tabela, select, coluna, valor, esperado) => {
+    const { data, error } = await anon.from(tabela).select(select).eq(coluna, valor);
+    expect(error).toBeNull();
+    expect(data).toEqual(esperado);
+  });
+
+  it('the referenced column names every key pointing here: 300 PGRST201', async () => {
+    const r = await bruto('/rest/v1/p_autores?select=nome,id(titulo)');
+    const corpo = await r.json();
+    expect([r.status, corpo.code]).toEqual([300, 'PGRST201']);
+    expect(corpo.details.map((d: { relationship: string }) => d.relationship.split(' ')[0])).toEqual(
+      expect.arrayContaining(['p_livros_autor_id_fkey', 'p_livros_revisor_id_fkey']),
+    );
+  });
+});
+
 describe('functions of a row', () => {
   it.each([
     ['a computed column, plain and aliased', 'titulo, p_titulo_curto, c:p_titulo_curto', [
