@@ -518,6 +518,13 @@ TEST(ReadSql, AggregatesGroupByTheOtherColumns) {
          "\"n\" "
          "FROM \"public\".\"ordens\" t0 GROUP BY 1)",
          {}},
+        // A to-one spread's aggregate is taken over the parent's rows; its other keys are grouped.
+        {"ordens",
+         {{"select", "status,...clientes(nome,n:count())"}},
+         "SELECT t0.\"status\" AS \"status\", s1.\"nome\" AS \"nome\", count(s1.\"n\") AS \"n\" FROM "
+         "\"public\".\"ordens\" t0 LEFT JOIN LATERAL (SELECT t2.\"nome\" AS \"nome\", true AS \"n\" FROM "
+         "\"public\".\"clientes\" t2 WHERE t2.\"id\" = t0.\"cliente_id\") s1 ON true GROUP BY 1, 2)",
+         {}},
         // A star is grouped column by column.
         {"clientes",
          {{"select", "*,count()"}},

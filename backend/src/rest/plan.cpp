@@ -246,6 +246,15 @@ std::string json_key(const std::string& column, const JsonPath& json) {
     return column;
 }
 
+// Whether a spread shows an aggregate, its own or one a to-one spread inside it lifts.
+bool spread_aggregates(const ReadPlan& p) {
+    for (auto& o : p.out)
+        if (o.kind == OutItem::Kind::Aggregate ||
+            (o.kind == OutItem::Kind::Spread && spread_aggregates(p.embeds[o.embed])))
+            return true;
+    return false;
+}
+
 // A spread's keys are known while planning, so `...rel(*)` names each column of the relation.
 void spread_star(ReadPlan& plan) {
     std::vector<OutItem> out;
@@ -320,10 +329,11 @@ void plan_select(const SchemaCache& cache, ReadPlan& plan, const SelectList& ite
             plan_select(cache, child, item.children, aggregates);
             if (child.spread) {
                 spread_star(child);
-                for (auto& o : child.out)
-                    if (o.kind == OutItem::Kind::Aggregate)
-                        fail(400, "PGRST127", "Feature not implemented",
-                             "Aggregates are not implemented for spreads.");
+                // A to-one spread's aggregates are lifted to its parent; a to-many one has nowhere to put
+                // them.
+                if (!child.to_one && spread_aggregates(child))
+                    fail(400, "PGRST127", "Feature not implemented",
+                         "Aggregates are not implemented for one-to-many or many-to-many spreads.");
             }
             for (auto& e : plan.embeds)
                 if (e.key == child.key && !item.children.empty() && !e.out.empty())

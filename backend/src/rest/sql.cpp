@@ -243,10 +243,27 @@ struct Builder {
         return out;
     }
 
+    // A to-one spread's aggregates are taken over its parent's rows, as PostgREST lifts them: up to the
+    // nearest node that is not itself a to-one spread.
+    static bool lifts(const ReadPlan& p) { return p.spread && p.to_one; }
+
     static bool grouped(const ReadPlan& p) {
-        for (auto& item : p.out)
+        if (lifts(p)) return false;
+        for (auto& item : p.out) {
             if (item.kind == OutItem::Kind::Aggregate) return true;
+            if (item.kind == OutItem::Kind::Spread && p.embeds[item.embed].to_one) {
+                std::vector<const OutItem*> ks;
+                keys(p.embeds[item.embed], ks);
+                for (auto* k : ks)
+                    if (k->kind == OutItem::Kind::Aggregate) return true;
+            }
+        }
         return false;
+    }
+
+    static std::string aggregate(const OutItem& item, const std::string& input) {
+        std::string a = item.aggregate + "(" + input + ")";
+        return item.aggregate_cast.empty() ? a : "(" + a + ")::" + item.aggregate_cast;
     }
 
     // A column, a JSON path into it or a function of the row, with its cast.
@@ -284,24 +301,30 @@ struct Builder {
             case OutItem::Kind::Column:
                 out += value(item, alias) + " AS " + quote_ident(item.key);
                 break;
-            case OutItem::Kind::Aggregate: {
-                std::string a = item.aggregate + "(" + (item.column.empty() ? "*" : value(item, alias)) + ")";
-                if (!item.aggregate_cast.empty()) a = "(" + a + ")::" + item.aggregate_cast;
-                out += a + " AS " + quote_ident(item.key);
+            case OutItem::Kind::Aggregate:
+                // Lifted, the row gives the value (or, for count(), that it exists) to its parent.
+                if (lifts(p))
+                    out +=
+                        (item.column.empty() ? "true" : value(item, alias)) + " AS " + quote_ident(item.key);
+                else
+                    out += aggregate(item, item.column.empty() ? "*" : value(item, alias)) + " AS " +
+                           quote_ident(item.key);
                 break;
-            }
             case OutItem::Kind::Embed:
                 out += embed_value(p.embeds[item.embed], alias, from, flat) + (group ? "::jsonb" : "") +
                        " AS " + quote_ident(item.key);
                 break;
             case OutItem::Kind::Spread: {
                 auto& child = p.embeds[item.embed];
-                std::vector<std::string> ks;
+                std::vector<const OutItem*> ks;
                 keys(child, ks);
                 std::string s = "s" + std::to_string(++next_alias);
                 from += " LEFT JOIN LATERAL (" + spread_rows(child, alias, ks, flat) + ") " + s + " ON true";
-                for (size_t i = 0; i < ks.size(); ++i)
-                    out += (i ? ", " : "") + col(s, ks[i]) + " AS " + quote_ident(ks[i]);
+                for (size_t i = 0; i < ks.size(); ++i) {
+                    std::string v = col(s, ks[i]->key);
+                    if (ks[i]->kind == OutItem::Kind::Aggregate && !lifts(p)) v = aggregate(*ks[i], v);
+                    out += (i ? ", " : "") + v + " AS " + quote_ident(ks[i]->key);
+                }
                 break;
             }
             }
@@ -319,12 +342,12 @@ struct Builder {
     }
 
     // The output keys of a spread: its own, and those of the spreads inside it.
-    static void keys(const ReadPlan& p, std::vector<std::string>& out) {
+    static void keys(const ReadPlan& p, std::vector<const OutItem*>& out) {
         for (auto& item : p.out) {
             if (item.kind == OutItem::Kind::Spread)
                 keys(p.embeds[item.embed], out);
             else
-                out.push_back(item.key);
+                out.push_back(&item);
         }
     }
 
@@ -344,14 +367,16 @@ struct Builder {
     // A to-one spread gives its row (or none); a to-many one each key as an array of its rows' values,
     // unless a to-many spread above gathers them (then the rows themselves).
     std::string spread_rows(const ReadPlan& child, const std::string& parent_alias,
-                            const std::vector<std::string>& ks, bool flat) {
+                            const std::vector<const OutItem*>& ks, bool flat) {
         std::string inner = rows(child, next_table(), parent_alias, flat || !child.to_one);
         if (child.to_one || flat) return inner;
         std::string list;
-        for (size_t i = 0; i < ks.size(); ++i)
-            list += std::string(i ? ", " : "") + "coalesce(json_agg(" + col("_s", ks[i]) + ")" +
-                    (strip_nulls ? " FILTER (WHERE " + col("_s", ks[i]) + " IS NOT NULL)" : "") +
-                    ", '[]') AS " + quote_ident(ks[i]);
+        for (size_t i = 0; i < ks.size(); ++i) {
+            std::string k = col("_s", ks[i]->key);
+            list += std::string(i ? ", " : "") + "coalesce(json_agg(" + k + ")" +
+                    (strip_nulls ? " FILTER (WHERE " + k + " IS NOT NULL)" : "") + ", '[]') AS " +
+                    quote_ident(ks[i]->key);
+        }
         return "SELECT " + list + " FROM (" + inner + ") _s";
     }
 
@@ -360,16 +385,18 @@ struct Builder {
         if (!grouped(p)) return "";
         std::string out;
         size_t position = 0;
+        auto group = [&] { out += (out.empty() ? " GROUP BY " : ", ") + std::to_string(++position); };
         for (auto& item : p.out) {
-            std::vector<std::string> ks;
-            if (item.kind == OutItem::Kind::Spread) keys(p.embeds[item.embed], ks);
-            size_t width = item.kind == OutItem::Kind::Star     ? p.table->columns.size()
-                           : item.kind == OutItem::Kind::Spread ? ks.size()
-                                                                : 1;
-            for (size_t i = 0; i < width; ++i) {
-                ++position;
-                if (item.kind != OutItem::Kind::Aggregate)
-                    out += (out.empty() ? " GROUP BY " : ", ") + std::to_string(position);
+            if (item.kind == OutItem::Kind::Spread) {
+                std::vector<const OutItem*> ks;
+                keys(p.embeds[item.embed], ks);
+                for (auto* k : ks)
+                    k->kind == OutItem::Kind::Aggregate ? void(++position) : group();
+            } else if (item.kind == OutItem::Kind::Star) {
+                for (size_t i = 0; i < p.table->columns.size(); ++i)
+                    group();
+            } else {
+                item.kind == OutItem::Kind::Aggregate ? void(++position) : group();
             }
         }
         return out;

@@ -104,6 +104,11 @@ describe('aggregates turned on', () => {
       ],
     ],
     [
+      "a to-one spread's aggregates, lifted over the parent's rows",
+      () => `p_fichas?select=...p_livros(total:preco.sum(),n:count())&livro_id=in.(${ids.vidro},${ids.placa})`,
+      () => [{ total: 40.5, n: 2 }],
+    ],
+    [
       'on the rows a function returns',
       () => `rpc/p_livros_de?p_autor=${ids.zelia}&select=total:preco.sum(),n:count()`,
       () => [{ total: 30, n: 2 }],
@@ -113,6 +118,12 @@ describe('aggregates turned on', () => {
     const r = await bruto(`/rest/v1/${c}`, {}, 'confirma');
     expect(r.status).toBe(200);
     expect(await r.json()).toEqual(esperado());
+  });
+
+  it("a to-one spread's aggregates grouped by the other keys, the spread's own among them", async () => {
+    const r = await bruto(`/rest/v1/p_fichas?select=...p_livros(autor_id,preco.sum())&livro_id=in.(${ids.vidro},${ids.placa})`, {}, 'confirma');
+    expect(r.status).toBe(200);
+    expect(semOrdem(await r.json())).toEqual(semOrdem([{ autor_id: ids.zelia, sum: 10 }, { autor_id: ids.abel, sum: 30.5 }]));
   });
 
   it('one object with .single(), through supabase-js', async () => {
@@ -160,7 +171,8 @@ describe('aggregates turned on', () => {
     ['ordering by an aggregate', `p_livros?select=preco.sum()&order=sum`, 400, '42703'],
     ['an aggregate PostgreSQL lacks for the type', `p_livros?select=titulo.sum()`, 404, '42883'],
     ['a plain count beside a column, with nothing grouped', `p_livros?select=titulo,count`, 400, '42803'],
-    ['an aggregate inside a spread, not built', `p_autores?select=nome,...p_livros!autor_id(preco.sum())`, 400, 'PGRST127'],
+    ['an aggregate inside a to-many spread', `p_autores?select=nome,...p_livros!autor_id(preco.sum())`, 400, 'PGRST127'],
+    ['lifted from a to-one spread into a to-many one', `p_autores?select=nome,...p_livros!autor_id(...p_fichas(dados->n.count()))`, 400, 'PGRST127'],
   ])('%s', async (_caso, caminho, status, code) => {
     const r = await bruto(`/rest/v1/${caminho}`, {}, 'confirma');
     expect(r.status).toBe(status);
