@@ -168,6 +168,11 @@ bool valid_cast(std::string_view t) {
 
 Parsed<SelectList> select_list(Cursor& c, int depth);
 
+// PostgREST's message for a select it cannot read; `details` says where.
+ParseError select_error(const Cursor& c, std::string details) {
+    return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", std::move(details));
+}
+
 // "name.fn" when fn is an aggregate and "()" follows: the aggregate goes to `item`, `text` keeps the name.
 bool split_aggregate(const Cursor& c, std::string& text, SelectItem& item) {
     auto dot = text.rfind('.');
@@ -182,9 +187,6 @@ bool split_aggregate(const Cursor& c, std::string& text, SelectItem& item) {
 // `count()`, `column.sum()`, `column::int.sum()` (the input cast), then an optional `::type` of the
 // result; the cursor sits after the column and its JSON path. Told apart from an empty embed `x()`.
 std::optional<ParseError> aggregate(Cursor& c, SelectItem& item) {
-    auto bad = [&](std::string details) {
-        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", std::move(details));
-    };
     std::string& last = item.json.empty() ? item.name : item.json.back().key;
     bool bare_count = item.name == "count" && item.json.empty() && c.s.substr(c.i, 2) == "()";
     if (bare_count) {
@@ -197,7 +199,7 @@ std::optional<ParseError> aggregate(Cursor& c, SelectItem& item) {
         if (!t || !split_aggregate(c, *t, item)) {
             c.i = at; // a plain cast, read with the column
         } else if (!valid_cast(*t)) {
-            return bad("bad cast type");
+            return select_error(c, "bad cast type");
         } else {
             item.cast = *t;
         }
@@ -210,16 +212,17 @@ std::optional<ParseError> aggregate(Cursor& c, SelectItem& item) {
     }
     if (item.aggregate.empty()) {
         if (c.s.substr(c.i, 2) == "()" && last.find('.') != std::string::npos)
-            return bad("unknown aggregate function in '" + last + "()'");
+            return select_error(c, "unknown aggregate function in '" + last + "()'");
         return std::nullopt;
     }
-    if (last.empty() && !bare_count) return bad("expected a column before '." + item.aggregate + "()'");
+    if (last.empty() && !bare_count)
+        return select_error(c, "expected a column before '." + item.aggregate + "()'");
     if (!item.json.empty()) item.json.back().index = array_index(last);
     c.i += 2;
     item.kind = SelectItem::Kind::Aggregate;
     if (c.eat("::")) {
         auto t = identifier(c, ",():!*");
-        if (!t || !valid_cast(*t)) return bad("bad cast type");
+        if (!t || !valid_cast(*t)) return select_error(c, "bad cast type");
         item.aggregate_cast = *t;
     }
     return std::nullopt;
@@ -234,45 +237,33 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
     }
     // `...rel(cols)`: a relation with no alias follows. No name starts with a dot (`....x`, `..x`).
     item.spread = c.eat("...");
-    if (c.peek() == '.')
-        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                     "a name cannot start with '.'");
+    if (c.peek() == '.') return select_error(c, "a name cannot start with '.'");
     auto first = identifier(c, ",():!*");
-    if (!first)
-        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                     "expected a column name at position " + std::to_string(c.i));
+    if (!first) return select_error(c, "expected a column name at position " + std::to_string(c.i));
     if (item.spread && c.peek() == ':' && c.s.substr(c.i, 2) != "::")
-        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                     "a spread relation takes no alias");
+        return select_error(c, "a spread relation takes no alias");
     // "alias:name", but not "name::cast"
     if (c.peek() == ':' && c.s.substr(c.i, 2) != "::") {
         c.eat(':');
         item.alias = *first;
         auto name = c.peek() == '.' ? std::nullopt : identifier(c, ",():!*");
-        if (!name)
-            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                         "expected a name after the alias '" + item.alias + "'");
+        if (!name) return select_error(c, "expected a name after the alias '" + item.alias + "'");
         item.name = *name;
     } else {
         item.name = *first;
     }
     auto path = json_path(c, ",():!*");
-    if (!path)
-        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                     "expected a key after '->'");
+    if (!path) return select_error(c, "expected a key after '->'");
     item.json = std::move(*path);
     if (!item.spread) {
         if (auto e = aggregate(c, item)) return *e;
         if (item.kind == SelectItem::Kind::Aggregate) return item;
     }
     if (!item.json.empty() && (c.peek() == '(' || c.peek() == '!'))
-        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                     "a JSON path cannot be embedded");
+        return select_error(c, "a JSON path cannot be embedded");
     while (c.eat('!')) {
         auto h = identifier(c, ",():!*");
-        if (!h)
-            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                         "expected a hint after '!'");
+        if (!h) return select_error(c, "expected a hint after '!'");
         if (*h == "inner")
             item.inner = true;
         else if (*h == "left")
@@ -280,14 +271,11 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
         else if (item.hint.empty())
             item.hint = *h;
         else
-            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                         "more than one hint for '" + item.name + "'");
+            return select_error(c, "more than one hint for '" + item.name + "'");
         item.kind = SelectItem::Kind::Embed;
     }
     if (c.eat('(')) {
-        if (depth >= kMaxDepth)
-            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                         "embedding nested too deep");
+        if (depth >= kMaxDepth) return select_error(c, "embedding nested too deep");
         item.kind = SelectItem::Kind::Embed;
         c.skip_spaces();
         if (!c.eat(')')) {
@@ -295,17 +283,13 @@ Parsed<SelectItem> select_item(Cursor& c, int depth) {
             if (auto* e = std::get_if<ParseError>(&children)) return *e;
             item.children = std::move(std::get<SelectList>(children));
             c.skip_spaces();
-            if (!c.eat(')'))
-                return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                             "missing ')' after the columns of '" + item.name + "'");
+            if (!c.eat(')')) return select_error(c, "missing ')' after the columns of '" + item.name + "'");
         }
     } else if (item.kind == SelectItem::Kind::Embed || item.spread) {
-        return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"",
-                     "expected '(' after '" + item.name + "'");
+        return select_error(c, "expected '(' after '" + item.name + "'");
     } else if (c.eat("::")) {
         auto t = identifier(c, ",():!*");
-        if (!t || !valid_cast(*t))
-            return error("\"failed to parse select parameter (" + std::string(c.s) + ")\"", "bad cast type");
+        if (!t || !valid_cast(*t)) return select_error(c, "bad cast type");
         item.cast = *t;
     }
     return item;

@@ -431,6 +431,13 @@ struct Builder {
     static std::string table_ref(const Table& t) { return quote_ident(t.schema) + "." + quote_ident(t.name); }
 
     // SELECT ... FROM <source> t0 WHERE ... ; the source is a table or a CTE of changed rows.
+    // The planner's estimate of the rows of `source` the plan's filters keep (one JSON value).
+    std::string explain(const ReadPlan& p, const std::string& source) {
+        auto conds = conditions(p, "t0");
+        inner_conditions(p, "t0", conds);
+        return "EXPLAIN (FORMAT JSON) SELECT 1 FROM " + source + " t0" + where(conds);
+    }
+
     std::string rows_query(const ReadPlan& p, const std::string& source, bool with_order_limit,
                            std::vector<std::string>* where_out = nullptr) {
         std::string a = "t0";
@@ -497,10 +504,7 @@ Sql read_sql(const ReadPlan& plan, Shape shape, bool count_total) {
 Sql estimate_sql(const ReadPlan& plan) {
     Sql sql;
     Builder b{sql.params};
-    std::vector<std::string> conds = b.conditions(plan, "t0");
-    b.inner_conditions(plan, "t0", conds);
-    sql.text = "EXPLAIN (FORMAT JSON) SELECT 1 FROM " + Builder::table_ref(*plan.table) + " t0" +
-               Builder::where(conds);
+    sql.text = b.explain(plan, Builder::table_ref(*plan.table));
     return sql;
 }
 
@@ -628,9 +632,13 @@ RpcCall rpc_call(Builder& b, const Function& f, const std::vector<std::string>& 
 }
 
 // The rows of a function giving a set, as a sub-select to read from.
+// FROM the function's rows (as _f), after its arguments when it takes any.
+std::string rpc_from(const RpcCall& c) {
+    return (c.from.empty() ? std::string(" FROM ") : c.from + ", LATERAL ") + c.call + " _f";
+}
+
 std::string rpc_rows(const RpcCall& c) {
-    return "(SELECT _f.*" + (c.from.empty() ? std::string(" FROM ") : c.from + ", LATERAL ") + c.call +
-           " _f)";
+    return "(SELECT _f.*" + rpc_from(c) + ")";
 }
 
 } // namespace
@@ -652,8 +660,7 @@ Sql rpc_sql(const Function& f, const std::vector<std::string>& arg_names, const 
     if (!f.returns_row) {
         // A set of scalars: a plain JSON array of the values.
         sql.text = "SELECT coalesce(json_agg(_r._f), '[]')::text, count(*), " +
-                   std::string(count_total ? "count(*)" : "NULL") + " FROM (SELECT _f" +
-                   (c.from.empty() ? std::string(" FROM ") : c.from + ", LATERAL ") + c.call + " _f) _r";
+                   std::string(count_total ? "count(*)" : "NULL") + " FROM (SELECT _f" + rpc_from(c) + ") _r";
         return sql;
     }
     std::string source = rpc_rows(c);
@@ -669,10 +676,7 @@ Sql rpc_estimate_sql(const Function& f, const std::vector<std::string>& arg_name
                      const ReadPlan& result, bool whole_body) {
     Sql sql;
     Builder b{sql.params};
-    auto c = rpc_call(b, f, arg_names, args, whole_body);
-    std::vector<std::string> conds = b.conditions(result, "t0");
-    b.inner_conditions(result, "t0", conds);
-    sql.text = "EXPLAIN (FORMAT JSON) SELECT 1 FROM " + rpc_rows(c) + " t0" + Builder::where(conds);
+    sql.text = b.explain(result, rpc_rows(rpc_call(b, f, arg_names, args, whole_body)));
     return sql;
 }
 
