@@ -11,6 +11,16 @@ const CHAVE = process.env.VITE_PUBLISHABLE_KEY ?? 'sb_publishable_kelvoraLocal_0
 const BANCO = process.env.KELVORA_TEST_DB ?? 'kelvora_test';
 const RAIZ = fileURLToPath(new URL('../..', import.meta.url));
 
+/**
+ * The shop's calendar day, `dias` days after `quando`, as YYYY-MM-DD. The page runs in the shop's time
+ * zone and the tests' machine in UTC: from 21:00 in São Paulo the two are on different days.
+ */
+export function diaDaLoja(quando: Date = new Date(), dias = 0): string {
+  const dia = new Date(`${new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Sao_Paulo' }).format(quando)}T12:00:00Z`);
+  dia.setUTCDate(dia.getUTCDate() + dias);
+  return dia.toISOString().slice(0, 10);
+}
+
 class SemWebSocket {
   constructor() {
     throw new Error('realtime is not used in these tests');

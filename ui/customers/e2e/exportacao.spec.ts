@@ -4,7 +4,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expect, test, type Download, type Page } from '@playwright/test';
 import { simularHost } from '../../e2e/apoio';
-import { criarOrdem, entrar, novaLoja, sql, type Loja } from '../../e2e/loja';
+import { criarOrdem, diaDaLoja, entrar, novaLoja, sql, type Loja } from '../../e2e/loja';
 
 const NOTA = 'liga; depois "das 18h"\nsem falta';
 
@@ -20,7 +20,6 @@ async function lojaComClientes(notaDaBia: string): Promise<Loja> {
   return loja;
 }
 
-const hoje = () => new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Sao_Paulo' }).format(new Date());
 const baixar = (page: Page, rotulo: string) =>
   page.getByRole('listitem').filter({ hasText: rotulo }).getByRole('button', { name: 'Baixar', exact: true });
 const naJanela = <T,>(page: Page, nome: string) => page.evaluate((n) => (window as unknown as Record<string, T>)[n]!, nome);
@@ -37,7 +36,7 @@ test('inside the host: the save dialog, then salvar_arquivo with the file; a can
   await baixar(page, 'Clientes').click();
   await expect(page.getByText('Arquivo de clientes salvo.')).toBeVisible();
   expect(await naJanela(page, '__dialogos')).toEqual([
-    { defaultPath: `clientes-${hoje()}.csv`, filters: [{ name: 'CSV', extensions: ['csv'] }] },
+    { defaultPath: `clientes-${diaDaLoja()}.csv`, filters: [{ name: 'CSV', extensions: ['csv'] }] },
   ]);
   expect(await naJanela(page, '__comandos')).toEqual([
     {
@@ -57,7 +56,7 @@ test('inside the host: the save dialog, then salvar_arquivo with the file; a can
   await page.getByRole('button', { name: 'Baixar tudo' }).click();
   await expect(page.getByText('Exportação interrompida.')).toBeVisible();
   const dialogos = await naJanela<{ defaultPath: string }[]>(page, '__dialogos');
-  expect(dialogos.map((d) => d.defaultPath)).toEqual([`clientes-${hoje()}.csv`, `clientes-${hoje()}.csv`, `ordens-${hoje()}.csv`]);
+  expect(dialogos.map((d) => d.defaultPath)).toEqual([`clientes-${diaDaLoja()}.csv`, `clientes-${diaDaLoja()}.csv`, `ordens-${diaDaLoja()}.csv`]);
   expect(await naJanela<unknown[]>(page, '__comandos')).toHaveLength(2);
 
   await page.evaluate(() => ((window as unknown as Record<string, string>)['__falhaComando'] = 'Permission denied (os error 13)'));
@@ -92,7 +91,7 @@ test('in a browser every file downloads, Python reads each, and the customers fi
   await expect(page.getByText('Todos os arquivos foram salvos.')).toBeVisible();
   await expect.poll(() => baixados.length).toBe(4);
   const nomes = await Promise.all(baixados);
-  expect(nomes).toEqual(['clientes', 'ordens', 'vendas', 'estoque'].map((k) => `${k}-${hoje()}.csv`));
+  expect(nomes).toEqual(['clientes', 'ordens', 'vendas', 'estoque'].map((k) => `${k}-${diaDaLoja()}.csv`));
 
   const [clientes, ordens, vendas, estoque] = nomes.map((n) => lerComPython(join(pasta, n)));
   expect(clientes).toEqual([

@@ -1,7 +1,7 @@
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { expect, test, type Page } from '@playwright/test';
-import { criarOrdem, entrar, lerOrdem, novaLoja, sql } from '../../e2e/loja';
+import { criarOrdem, diaDaLoja, entrar, lerOrdem, novaLoja, sql } from '../../e2e/loja';
 
 test('delivered from the detail page, unpaid and then paid', async ({ page }) => {
   const loja = await novaLoja();
@@ -65,8 +65,9 @@ test('a delivery discount is what a later save keeps', async ({ page }) => {
   await expect(page.getByRole('region', { name: 'Valores' }).getByLabel('Desconto')).toHaveValue('15,00');
   await page.getByLabel('Laudo técnico').fill('Limpeza');
   await page.getByRole('button', { name: 'Salvar' }).click();
+  // the total read 85,00 before the save too: wait on the row itself
+  await expect.poll(() => lerOrdem(loja, os.id)).toMatchObject({ desconto: 15, laudo_tecnico: 'Limpeza' });
   await expect(page.getByTestId('valor-total')).toHaveText(/85,00/);
-  expect(await lerOrdem(loja, os.id)).toMatchObject({ desconto: 15, laudo_tecnico: 'Limpeza' });
 });
 
 test('an unlock code cleared after the delivery reads as cleared, a device without a lock as none', async ({ page }) => {
@@ -106,9 +107,7 @@ test('a warranty return opened from a delivered order links both ways', async ({
   const origem = await criarOrdem(loja, { nome: 'Elisa Rocha', orcamento: 120, garantia: 90 });
   sql(`update ordens set status = 'entregue', pago = true where id = :'id'`, { id: origem.id });
   const entrega = new Date(String((await lerOrdem(loja, origem.id)).data_entrega));
-  const fim = new Date(entrega);
-  fim.setDate(fim.getDate() + 90);
-  const fimTexto = `${String(fim.getDate()).padStart(2, '0')}/${String(fim.getMonth() + 1).padStart(2, '0')}/${fim.getFullYear()}`;
+  const fimTexto = diaDaLoja(entrega, 90).split('-').reverse().join('/');
 
   await entrar(page, loja, `/os/${origem.id}`);
   const garantia = page.getByRole('region', { name: 'Garantia' });

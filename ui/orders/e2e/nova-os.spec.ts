@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { criarOrdem, entrar, novaLoja, type Loja } from '../../e2e/loja';
+import { criarOrdem, diaDaLoja, entrar, novaLoja, type Loja } from '../../e2e/loja';
 
 async function preencherAparelho(page: Page) {
   await page.getByLabel('Marca').fill('Apple');
@@ -116,10 +116,7 @@ test('intake refuses a past forecast and a short pattern, and sends the pattern 
   await preencherAparelho(page);
   await page.getByRole('button', { name: 'Padrão' }).click();
   for (const n of [1, 5, 9]) await page.getByRole('button', { name: `Ponto ${n}` }).click();
-  const ontem = new Date();
-  ontem.setDate(ontem.getDate() - 1);
-  const iso = `${ontem.getFullYear()}-${String(ontem.getMonth() + 1).padStart(2, '0')}-${String(ontem.getDate()).padStart(2, '0')}`;
-  await page.getByLabel('Previsão de entrega').fill(iso);
+  await page.getByLabel('Previsão de entrega').fill(diaDaLoja(new Date(), -1));
   await page.getByRole('button', { name: 'Abrir OS' }).click();
   await expect(page.getByText('Ligue pelo menos 4 pontos')).toBeVisible();
   await expect(page.getByText('A previsão não pode ser antes de hoje')).toBeVisible();

@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { criarOrdem, entrar, novaLoja, sql, type Loja } from '../../e2e/loja';
+import { criarOrdem, diaDaLoja, entrar, novaLoja, sql, type Loja } from '../../e2e/loja';
 
 async function novaPeca(loja: Loja, nome: string, estoque: number, preco: number): Promise<string> {
   const { data, error } = await loja.api
@@ -161,7 +161,7 @@ test('supplier orders: late, arrived, and an arrival toggled twice is cleared', 
   await expect(encomendas).toContainText('Distribuidora Sul · sem prazo combinado');
   await expect(encomendas).toContainText(/R\$\s150,00/);
 
-  sql(`update ordem_encomendas set previsao = current_date - 1 where ordem_id = :'o'`, { o: os.id });
+  sql(`update ordem_encomendas set previsao = :'ontem' where ordem_id = :'o'`, { o: os.id, ontem: diaDaLoja(new Date(), -1) });
   await page.reload();
   const atrasada = encomendas.getByText(/prometida para .* · atrasada/);
   await expect(atrasada).toHaveClass(/text-erro/);
