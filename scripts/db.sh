@@ -58,7 +58,10 @@ log_min_messages = warning
 CONF
     fi
     if ! running; then
-        as_pg "$pgbin/pg_ctl" -D "$data" -l "$root/.local/pg/server.log" -w -t 60 start >/dev/null
+        # The server outlives its caller: it must not keep the caller's files open, or a lock the
+        # caller holds (the SQL suite's, on fd 9) would stay held until the cluster stops.
+        as_pg "$pgbin/pg_ctl" -D "$data" -l "$root/.local/pg/server.log" -w -t 60 start >/dev/null \
+            3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-
     fi
 }
 
