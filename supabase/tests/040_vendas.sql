@@ -1,7 +1,7 @@
 -- Counter sales: registration, refusals that write nothing, cancellation once.
 begin;
 \ir apoio/fixtures.sql
-select plan(27);
+select plan(30);
 
 select tests.nova_loja('loja-vendas') as dono \gset
 select tests.nova_peca('Capinha', 10, 6, 35) as capa \gset
@@ -65,6 +65,19 @@ select results_eq($$select estoque from pecas where id in ('$$ || :'capa' || $$'
 select is(tests.tentar($$update vendas set total = 1 where id = '$$ || :'v1' || $$'$$), 'erro:42501', 'the total is not writable');
 select is(tests.tentar($$update vendas set pago = true, forma_pagamento = 'pix' where id = '$$ || :'v1' || $$'$$), 'ok:1',
           'receiving a sale is a plain update');
+
+-- A sale sent again with its page-made id after the answer was lost: written once, the stock moved once,
+-- whatever the repeat carries.
+\set id_venda 'b0000000-0000-4000-8000-000000000001'
+select numero as n3 from registrar_venda(jsonb_build_array(jsonb_build_object('peca_id', :'capa', 'quantidade', 1, 'preco_unit', 30)),
+                                         p_id => :'id_venda') \gset
+select (select estoque from pecas where id = :'capa') as capas, (select count(*) from vendas) as vendas_antes \gset
+select results_eq(format($$select venda_id, numero from registrar_venda('[{"peca_id":"%s","quantidade":5,"preco_unit":1}]', p_id => '%s')$$,
+                         :'capa', :'id_venda'),
+                  $$values ('$$ || :'id_venda' || $$'::uuid, $$ || :n3 || $$)$$, 'sent again, it answers the sale it registered');
+select results_eq($$select (select count(*) from vendas), (select estoque from pecas where id = '$$ || :'capa' || $$')$$,
+                  $$values ($$ || :vendas_antes || $$::bigint, $$ || :capas || $$)$$, '... and writes no sale and moves no stock');
+select is((select total from vendas where id = :'id_venda'), 30.00::numeric, '... and the sale stays as first sent');
 
 select * from finish();
 rollback;

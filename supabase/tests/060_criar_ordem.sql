@@ -1,17 +1,18 @@
 -- Intake (criar_ordem) and warranty returns (abrir_garantia).
 begin;
 \ir apoio/fixtures.sql
-select plan(29);
+select plan(34);
 
 select tests.nova_loja('loja-intake') as dono \gset
 create function pg_temp.abrir(p_cliente uuid, p_nome text, p_tel text, p_forcar boolean default false,
                               p_senha_tipo text default 'nenhuma', p_senha text default null,
                               p_garantia integer default 90, p_orcamento numeric default 0,
-                              p_defeito text default 'Tela apagada', p_imei text default '356938035643809')
+                              p_defeito text default 'Tela apagada', p_imei text default '356938035643809',
+                              p_id uuid default null)
 returns table (ordem_id uuid, numero integer) language sql as $$
   select * from public.criar_ordem(p_cliente, p_nome, p_tel, ' 123.456.789-01 ', ' Apple ', ' iPhone 12 ', '  ', p_imei,
     p_senha_tipo, p_senha, p_defeito, '  Capinha ', '2030-01-02 21:00:00+00', p_garantia, p_orcamento,
-    '[{"item":"tela","estado":"avariado"},{"item":"touch","estado":"ok"},{"item":"molhou"}]'::jsonb, p_forcar)
+    '[{"item":"tela","estado":"avariado"},{"item":"touch","estado":"ok"},{"item":"molhou"}]'::jsonb, p_forcar, p_id)
 $$;
 grant execute on all functions in schema pg_temp to authenticated;
 
@@ -90,6 +91,23 @@ select results_eq($$select r.status, r.defeito_relatado, r.valor_total, r.garant
                   $$values ('em_reparo'::text, 'retorno em garantia'::text, 0.00::numeric, 0, '$$ || :'os1' || $$'::uuid, true, true)$$,
                   'the return: em_reparo, no value, same customer and device, no warranty of its own');
 select throws_ok($$select * from abrir_garantia('$$ || :'ret' || $$', 'de novo')$$, 'P0001', null, 'no return of a return');
+
+-- An intake sent again with its page-made id after the answer was lost.
+\set id_rita 'a0000000-0000-4000-8000-000000000001'
+select numero as n4 from pg_temp.abrir(null, 'Rita Alves', '11966665555', p_id => :'id_rita') \gset
+select is((select cliente_id is not null from ordens where id = :'id_rita'), true, 'the order takes the id the page made');
+select (select count(*) from ordens) as ordens_antes, (select count(*) from clientes) as clientes_antes,
+       (select count(*) from aparelhos) as aparelhos_antes \gset
+select results_eq($$select ordem_id, numero from pg_temp.abrir(null, 'Rita Alves', '11966665555', p_id => '$$ || :'id_rita' || $$')$$,
+                  $$values ('$$ || :'id_rita' || $$'::uuid, $$ || :n4 || $$)$$,
+                  'sent again, it answers the order it opened, though that phone is now known');
+select results_eq($$select (select count(*) from ordens), (select count(*) from clientes), (select count(*) from aparelhos)$$,
+                  $$values ($$ || :ordens_antes || $$::bigint, $$ || :clientes_antes || $$::bigint, $$ || :aparelhos_antes || $$::bigint)$$,
+                  '... and writes no order, customer or device');
+select tests.nova_loja('loja-intake-outra');
+select throws_ok($$select * from pg_temp.abrir(null, 'Rita Alves', '11966665555', p_id => '$$ || :'id_rita' || $$')$$, '23505', null,
+                 'another store''s order id is refused, not answered');
+select is((select count(*)::int from ordens), 0, '... and opens nothing there');
 
 select * from finish();
 rollback;

@@ -1155,6 +1155,7 @@ export type Database = {
           p_orcamento: number | null;
           p_checklist: Json | null;
           p_forcar_novo_cliente?: boolean | null;
+          p_id?: string | null;
         };
         Returns: { ordem_id: string | null; numero: number | null }[];
       };
@@ -1209,6 +1210,7 @@ export type Database = {
           p_pago?: boolean | null;
           p_cliente_id?: string | null;
           p_observacao?: string | null;
+          p_id?: string | null;
         };
         Returns: { venda_id: string | null; numero: number | null }[];
       };

@@ -134,3 +134,18 @@ export function sql(texto: string, variaveis: Record<string, string> = {}): stri
     encoding: 'utf8',
   }).trim();
 }
+
+/**
+ * The first POST to `url` reaches the backend and commits, and its answer never comes back (as a
+ * dropped connection does). Returns how many answers were lost so far.
+ */
+export async function perderPrimeiraResposta(page: Page, url: string): Promise<() => number> {
+  let perdidas = 0;
+  await page.route(url, async (route) => {
+    if (route.request().method() !== 'POST' || perdidas > 0) return route.fallback();
+    perdidas += 1;
+    await route.fetch();
+    await route.abort('connectionreset');
+  });
+  return () => perdidas;
+}

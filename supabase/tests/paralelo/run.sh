@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Parallel sessions on one store, released together: concurrent criar_ordem calls must get distinct
-# consecutive numbers, and concurrent sales of one item must leave its balance equal to the sum of
-# its movements. The checks run through pg_prove into $KELVORA_RESULTS/sql-paralelo.xml.
+# consecutive numbers, concurrent sales of one item must leave its balance equal to the sum of its
+# movements, and an order and a sale every session sends with the same id are written once. The
+# checks run through pg_prove into $KELVORA_RESULTS/sql-paralelo.xml.
 set -uo pipefail
 cd "$(dirname "$0")/../../.."
 db=kelvora_sql_paralelo
@@ -51,6 +52,9 @@ for s in $(seq 1 $sessoes); do
             a=$peca b=$outra
             [ $(( (s + r) % 2 )) -eq 0 ] || { a=$outra b=$peca; }
             echo "select numero from registrar_venda('[{\"peca_id\":\"$a\",\"quantidade\":$(( (r % 3) + 1 )),\"preco_unit\":20},{\"peca_id\":\"$b\",\"quantidade\":1,\"preco_unit\":30}]');"
+            # The same order and sale from every session: a repeat whose first answer was lost.
+            echo "select numero from criar_ordem(null, 'Cliente comum $r', '1198765432$r', null, 'Moto', 'G$r', null, null, 'nenhuma', null, 'Não liga', null, null, 90, 0, null, false, '00000000-0000-4000-8000-00000000000$r');"
+            echo "select numero from registrar_venda('[{\"peca_id\":\"$peca\",\"quantidade\":1,\"preco_unit\":20}]', p_id => '00000000-0000-4000-8000-00000000000$r');"
         done
     } | q -o /dev/null &
     pids+=($!)

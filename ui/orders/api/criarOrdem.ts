@@ -14,9 +14,12 @@ export function ordemCriada(linhas: { ordem_id: string | null; numero: number | 
   return { ordem_id: linha.ordem_id, numero: linha.numero };
 }
 
-/** Raises `ClienteExistente` when the phone already belongs to a customer of the store. */
-export async function criarOrdem(parametros: ParametrosCriarOrdem): Promise<OrdemCriada> {
-  const { data, error } = await backend.rpc('criar_ordem', parametros);
+/**
+ * Raises `ClienteExistente` when the phone already belongs to a customer of the store. `id` is made by
+ * the page: sent again, it answers the order the first call opened.
+ */
+export async function criarOrdem(parametros: ParametrosCriarOrdem, id: string): Promise<OrdemCriada> {
+  const { data, error } = await backend.rpc('criar_ordem', { ...parametros, p_id: id });
   if (error) throw lerClienteExistente(error) ?? comoErro(error);
   return ordemCriada(data, 'O banco não devolveu a OS criada');
 }

@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { criarOrdem, diaDaLoja, entrar, novaLoja, type Loja } from '../../e2e/loja';
+import { criarOrdem, diaDaLoja, entrar, novaLoja, perderPrimeiraResposta, type Loja } from '../../e2e/loja';
 
 async function preencherAparelho(page: Page) {
   await page.getByLabel('Marca').fill('Apple');
@@ -127,4 +127,23 @@ test('intake refuses a past forecast and a short pattern, and sends the pattern 
   const numero = await numeroDoAlerta(page);
   const { data } = await loja.api.from('ordens').select('aparelho:aparelhos(senha_tipo, senha_valor)').eq('numero', numero).single();
   expect(data).toMatchObject({ aparelho: { senha_tipo: 'padrao', senha_valor: '0-4-8-5' } });
+});
+
+test('an intake whose answer was lost, sent again, opens one order and one customer', async ({ page }) => {
+  const loja = await novaLoja();
+  await entrar(page, loja, '/os/nova');
+  const perdidas = await perderPrimeiraResposta(page, '**/rest/v1/rpc/criar_ordem');
+  await page.getByLabel('Nome', { exact: true }).fill('Olga Prado');
+  await page.getByLabel('Telefone', { exact: true }).fill('11944443333');
+  await preencherAparelho(page);
+  await page.getByRole('button', { name: 'Abrir OS' }).click();
+  await expect(page.getByRole('alert')).toContainText('Sem conexão com o servidor');
+  expect(perdidas()).toBe(1);
+
+  // The customer now exists: only the order's id keeps the second send from asking who owns the phone.
+  await page.getByRole('button', { name: 'Abrir OS' }).click();
+  await expect(page.getByText('OS nº 1 aberta.')).toBeVisible();
+  const { data: ordens } = await loja.api.from('ordens').select('numero');
+  const { data: clientes } = await loja.api.from('clientes').select('nome');
+  expect({ ordens, clientes }).toEqual({ ordens: [{ numero: 1 }], clientes: [{ nome: 'Olga Prado' }] });
 });

@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { criarOrdem, diaDaLoja, entrar, novaLoja, sql, type Loja } from '../../e2e/loja';
+import { criarOrdem, diaDaLoja, entrar, novaLoja, perderPrimeiraResposta, sql, type Loja } from '../../e2e/loja';
 
 async function novaPeca(loja: Loja, nome: string, estoque: number, preco: number): Promise<string> {
   const { data, error } = await loja.api
@@ -124,14 +124,7 @@ test('a launch whose answer was lost, pressed again, adds one line and one movem
   const pecas = secao(page, 'Peças');
   await pecas.getByLabel('Peça', { exact: true }).selectOption({ index: 1 });
 
-  // The first insert reaches the backend and commits; its answer never comes back.
-  let perdidas = 0;
-  await page.route('**/rest/v1/ordem_pecas*', async (route) => {
-    if (route.request().method() !== 'POST' || perdidas > 0) return route.fallback();
-    perdidas += 1;
-    await route.fetch();
-    await route.abort('connectionreset');
-  });
+  await perderPrimeiraResposta(page, '**/rest/v1/ordem_pecas*');
   await pecas.getByRole('button', { name: 'Lançar' }).click();
   await expect(page.getByRole('alert')).toContainText('Sem conexão com o servidor');
   expect(sql(`select count(*) from ordem_pecas where ordem_id = :'o'`, { o: os.id })).toBe('1');

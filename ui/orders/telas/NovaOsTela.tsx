@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { ArrowLeft } from 'lucide-react';
 import { traduzirErro } from '../../core/erros';
@@ -50,6 +50,12 @@ export function NovaOsTela() {
   const [erro, setErro] = useState<string | null>(null);
   const [erros, setErros] = useState<ErrosNovaOs>({});
   const [abrindo, setAbrindo] = useState(false);
+  // The order's id, made on the first send and kept while the form stays as it was sent: an intake
+  // whose answer was lost, sent again, gets the order the first one opened.
+  const idOrdem = useRef<string | null>(null);
+  useEffect(() => {
+    idOrdem.current = null;
+  }, [form, checklist, forcarNovoCliente]);
 
   const mudar = <K extends keyof FormNovaOs>(campo: K, valor: FormNovaOs[K]) => setForm((f) => ({ ...f, [campo]: valor }));
 
@@ -102,7 +108,8 @@ export function NovaOsTela() {
     setErro(null);
     setAbrindo(true);
     try {
-      const criada = await criarOrdem(parametrosCriarOrdem(form, checklist, forcarNovoCliente));
+      idOrdem.current ??= crypto.randomUUID();
+      const criada = await criarOrdem(parametrosCriarOrdem(form, checklist, forcarNovoCliente), idOrdem.current);
       navigate('/ordens', { replace: true, state: { criada: criada.numero } });
     } catch (e) {
       if (e instanceof ClienteExistente) {

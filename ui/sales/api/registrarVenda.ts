@@ -4,6 +4,8 @@ import type { FormaPagamento } from '../../core/vocabulario';
 import { itensParaRegistrar, type LinhaCarrinho } from '../regras/carrinho';
 
 export interface NovaVenda {
+  /** Made by the page: the same id sent again answers the sale already registered. */
+  id: string;
   carrinho: readonly LinhaCarrinho[];
   /** The applied discount, in cents. */
   descontoCentavos: number;
@@ -21,6 +23,7 @@ export async function registrarVenda(v: NovaVenda): Promise<{ vendaId: string; n
       p_pago: v.pago,
       p_cliente_id: null,
       p_observacao: null,
+      p_id: v.id,
     }),
   );
   const linha = linhas.length === 1 ? linhas[0] : undefined;

@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { entrar, novaLoja, sql, type Loja } from '../../e2e/loja';
+import { entrar, novaLoja, perderPrimeiraResposta, sql, type Loja } from '../../e2e/loja';
 import { bipar, criarItens, esperarCarrinho, estoqueDe, vendasDaLoja } from './balcao';
 
 const ITENS = [
@@ -123,4 +123,27 @@ test('a double click on "Finalizar" registers one sale; a refusal keeps the cart
   await expect(carrinho(page).getByRole('button', { name: 'Cartão de débito' })).toHaveAttribute('aria-pressed', 'true');
   await expect(finalizar(page)).toBeEnabled();
   expect(await vendasDaLoja(loja)).toHaveLength(1);
+});
+
+test('a sale whose answer was lost, finished again, is registered once; a changed cart is another sale', async ({ page }) => {
+  const { loja, ids } = await abrir(page);
+  const perdidas = await perderPrimeiraResposta(page, '**/rest/v1/rpc/registrar_venda');
+  await bipar(page, '7891000000011');
+  await esperarCarrinho(page, { 'Capa Silicone A10': 1 });
+  await finalizar(page).click();
+  await expect(page.getByRole('alert')).toContainText('Sem conexão com o servidor');
+  expect(perdidas()).toBe(1);
+  expect(await vendasDaLoja(loja)).toHaveLength(1);
+
+  await finalizar(page).click();
+  await expect(page.getByRole('heading', { name: 'Venda nº 1 registrada' })).toBeVisible();
+  expect(await vendasDaLoja(loja)).toHaveLength(1);
+  expect(await estoqueDe(loja, ids['Capa Silicone A10']!)).toBe(4);
+
+  await page.getByRole('button', { name: 'Nova venda' }).click();
+  await bipar(page, '7891000000011');
+  await esperarCarrinho(page, { 'Capa Silicone A10': 1 });
+  await finalizar(page).click();
+  await expect(page.getByRole('heading', { name: 'Venda nº 2 registrada' })).toBeVisible();
+  expect(await estoqueDe(loja, ids['Capa Silicone A10']!)).toBe(3);
 });

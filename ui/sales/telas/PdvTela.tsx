@@ -35,6 +35,9 @@ export function PdvTela() {
   const fila = useRef<Promise<void>>(Promise.resolve());
   // Set before the call: a second click lands before `disabled` is rendered.
   const enviando = useRef(false);
+  // The sale's id, made on the first send and kept while the sale stays as it was sent: a send whose
+  // answer was lost, pressed again, gets the sale the first one registered.
+  const idVenda = useRef<string | null>(null);
 
   const { lista, mostrar } = useBuscaBalcao(texto, registrada === null);
   const totais = calcularTotais(carrinho, centavosDoCampo(desconto));
@@ -48,6 +51,10 @@ export function PdvTela() {
   useEffect(() => {
     if (!registrada) focar();
   }, [registrada]);
+
+  useEffect(() => {
+    idVenda.current = null;
+  }, [carrinho, desconto, forma, pago]);
 
   async function bipar(codigo: string, listaNaHora: ListaBusca) {
     const exato = await produtoPorCodigo(codigo).catch(() => null);
@@ -98,7 +105,14 @@ export function PdvTela() {
     setRegistrando(true);
     setErro(null);
     try {
-      const { vendaId, numero } = await registrarVenda({ carrinho, descontoCentavos: totais.desconto, forma, pago });
+      idVenda.current ??= crypto.randomUUID();
+      const { vendaId, numero } = await registrarVenda({
+        id: idVenda.current,
+        carrinho,
+        descontoCentavos: totais.desconto,
+        forma,
+        pago,
+      });
       setRegistrada({ vendaId, numero, desconto: totais.desconto, total: totais.total, forma, pago });
     } catch (e) {
       setErro(traduzirErro(e));
