@@ -45,7 +45,7 @@ raiz=$tmp/raiz
 dpkg-deb -x "$deb" "$raiz"
 falha=''
 for s in 16 24 32 48 64 128 256; do
-    file "$raiz/usr/share/icons/hicolor/${s}x$s/apps/com.ostrevin.os.png" | grep -q "PNG image data, $s x $s," ||
+    [[ $(file "$raiz/usr/share/icons/hicolor/${s}x$s/apps/com.ostrevin.os.png") == *"PNG image data, $s x $s,"* ]] ||
         falha+="the ${s} px icon is not a ${s}×${s} PNG; "
 done
 appstreamcli validate --no-net "$raiz/usr/share/metainfo/com.ostrevin.os.metainfo.xml" >"$tmp/appstream" 2>&1 ||
@@ -59,8 +59,10 @@ falha=''
 for d in libwebkit2gtk-4.1-0 libgtk-3-0 libpq5 libsodium23 libjwt postgresql-15; do
     grep -q "$d" <<<"$depende" || falha+="no $d; "
 done
+# Listed once: under pipefail, `tar -t | grep -q` fails whenever grep stops reading before tar is done.
+controle=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
 for s in postinst prerm postrm; do
-    dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx "./$s" || falha+="no $s; "
+    grep -qx "./$s" <<<"$controle" || falha+="no $s; "
 done
 junit_case "$suite" "dependencies computed from the binaries and the maintainer scripts present" "${falha:+$falha (Depends: $depende)}"
 
