@@ -64,7 +64,8 @@ select is((select array_agg(versao order by versao) from public.migracoes_aplica
           array['0001_esquema', '0002_gatilhos', '0003_seguranca', '0004_procedimentos', '0005_consultas',
                 '0006_linhas_id_da_pagina', '0007_contagem_saldo_visto', '0010_assinatura_quadro',
                 '0011_acompanhamento_publico', '0012_pix_da_loja', '0013_apagar_senhas', '0014_equipe',
-                '0015_pix_no_acompanhamento', '0016_os_e_venda_uma_vez'],
+                '0015_pix_no_acompanhamento', '0016_os_e_venda_uma_vez',
+                '0017_catalogo_id_da_pagina'],
           'applied migrations are recorded');
 
 select * from finish();

@@ -1,7 +1,7 @@
 -- Stock: the balance moves only with a recorded movement; entry, count and the shopping list.
 begin;
 \ir apoio/fixtures.sql
-select plan(31);
+select plan(35);
 
 select tests.nova_loja('loja-estoque') as dono \gset
 select tests.nova_peca('Bateria', 7, 30, 90, 'BAT-1') as bat \gset
@@ -78,6 +78,17 @@ update pecas set ativo = false where id = :'cabo';
 select tests.entrar(:'dono');
 select is((select count(*)::int from lista_de_compras() where peca_id = :'cabo'), 0, 'inactive items are left out');
 select is((select count(*)::int from lista_de_compras() where peca_id = :'bat'), 0, 'items above the minimum are left out');
+
+-- A new item or service sent again with the id the page made: the key refuses the repeat, which wrote nothing.
+\set id_capa 'c0000000-0000-4000-8000-000000000001'
+\set novo_item 'insert into pecas (id, tenant_id, nome, estoque) values (''c0000000-0000-4000-8000-000000000001'', tenant_atual(), ''Capa'', 3)'
+select is(tests.tentar(:'novo_item'), 'ok:1', 'a new item takes the id the page made');
+select throws_like(:'novo_item', '%pecas_pkey%', 'sent again, the key refuses it');
+select results_eq($$select (select count(*)::int from estoque_movimentos where peca_id = '$$ || :'id_capa' || $$'),
+                           (select estoque from pecas where id = '$$ || :'id_capa' || $$')$$,
+                  $$values (1, 3)$$, 'the initial quantity entered once');
+select is(tests.tentar($$insert into servicos_catalogo (id, tenant_id, nome) values ('c0000000-0000-4000-8000-000000000002', tenant_atual(), 'Limpeza')$$),
+          'ok:1', 'a new service takes the id the page made');
 
 select * from finish();
 rollback;

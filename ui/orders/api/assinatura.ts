@@ -1,7 +1,7 @@
 import { backend } from '../../core/backend';
 import { comoErro, exigirAlteracao } from '../../core/erros';
 import { BALDE, VALIDADE_URL_S } from './fotos';
-import { houveResposta } from './inserirUmaVez';
+import { houveResposta } from '../../core/umaVez';
 
 /** Another station signed or removed the signature after this page read it. */
 export class AssinaturaMudou extends Error {

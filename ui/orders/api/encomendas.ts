@@ -1,7 +1,7 @@
 import { backend } from '../../core/backend';
 import type { Database } from '../../core/banco.tipos';
 import { dados, exigirAlteracao } from '../../core/erros';
-import { inserirUmaVez } from './inserirUmaVez';
+import { inserirUmaVez } from '../../core/umaVez';
 
 const consultaEncomendas = (ordemId: string) =>
   backend

@@ -3,7 +3,7 @@ import { backend } from '../../core/backend';
 import type { Database } from '../../core/banco.tipos';
 import { comoErro, dados } from '../../core/erros';
 import type { MomentoFoto } from '../vocabulario';
-import { houveResposta } from './inserirUmaVez';
+import { houveResposta } from '../../core/umaVez';
 
 export const BALDE = 'ordem-fotos';
 export const VALIDADE_URL_S = 3600;

@@ -1,7 +1,7 @@
 import { backend } from '../../core/backend';
 import { dados } from '../../core/erros';
 import type { Database } from '../../core/banco.tipos';
-import { inserirUmaVez } from './inserirUmaVez';
+import { inserirUmaVez } from '../../core/umaVez';
 
 type Inserir<T extends keyof Database['public']['Tables']> = Database['public']['Tables'][T]['Insert'];
 

@@ -1,7 +1,8 @@
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { ArrowLeft } from 'lucide-react';
 import { traduzirErro } from '../../core/erros';
+import { idDoEnvio } from '../../core/umaVez';
 import { diaIsoDaqui, hojeIso, mascaraCpf, mascaraMoeda, mascaraTelefone, nomeProprio, soDigitos } from '../../core/formatacao';
 import { clientesPorTelefone, renomearCliente, type ClienteEncontrado } from '../api/clientes';
 import { criarOrdem } from '../api/criarOrdem';
@@ -50,12 +51,7 @@ export function NovaOsTela() {
   const [erro, setErro] = useState<string | null>(null);
   const [erros, setErros] = useState<ErrosNovaOs>({});
   const [abrindo, setAbrindo] = useState(false);
-  // The order's id, made on the first send and kept while the form stays as it was sent: an intake
-  // whose answer was lost, sent again, gets the order the first one opened.
-  const idOrdem = useRef<string | null>(null);
-  useEffect(() => {
-    idOrdem.current = null;
-  }, [form, checklist, forcarNovoCliente]);
+  const [idDaOrdem] = useState(idDoEnvio);
 
   const mudar = <K extends keyof FormNovaOs>(campo: K, valor: FormNovaOs[K]) => setForm((f) => ({ ...f, [campo]: valor }));
 
@@ -108,8 +104,10 @@ export function NovaOsTela() {
     setErro(null);
     setAbrindo(true);
     try {
-      idOrdem.current ??= crypto.randomUUID();
-      const criada = await criarOrdem(parametrosCriarOrdem(form, checklist, forcarNovoCliente), idOrdem.current);
+      const criada = await criarOrdem(
+        parametrosCriarOrdem(form, checklist, forcarNovoCliente),
+        idDaOrdem([form, checklist, forcarNovoCliente]),
+      );
       navigate('/ordens', { replace: true, state: { criada: criada.numero } });
     } catch (e) {
       if (e instanceof ClienteExistente) {

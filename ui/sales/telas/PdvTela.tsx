@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { Link } from 'react-router-dom';
 import { traduzirErro } from '../../core/erros';
+import { idDoEnvio } from '../../core/umaVez';
 import type { FormaPagamento } from '../../core/vocabulario';
 import { buscarProdutos, produtoPorCodigo } from '../api/produtos';
 import { registrarVenda } from '../api/registrarVenda';
@@ -35,9 +36,7 @@ export function PdvTela() {
   const fila = useRef<Promise<void>>(Promise.resolve());
   // Set before the call: a second click lands before `disabled` is rendered.
   const enviando = useRef(false);
-  // The sale's id, made on the first send and kept while the sale stays as it was sent: a send whose
-  // answer was lost, pressed again, gets the sale the first one registered.
-  const idVenda = useRef<string | null>(null);
+  const [idDaVenda] = useState(idDoEnvio);
 
   const { lista, mostrar } = useBuscaBalcao(texto, registrada === null);
   const totais = calcularTotais(carrinho, centavosDoCampo(desconto));
@@ -51,10 +50,6 @@ export function PdvTela() {
   useEffect(() => {
     if (!registrada) focar();
   }, [registrada]);
-
-  useEffect(() => {
-    idVenda.current = null;
-  }, [carrinho, desconto, forma, pago]);
 
   async function bipar(codigo: string, listaNaHora: ListaBusca) {
     const exato = await produtoPorCodigo(codigo).catch(() => null);
@@ -105,9 +100,8 @@ export function PdvTela() {
     setRegistrando(true);
     setErro(null);
     try {
-      idVenda.current ??= crypto.randomUUID();
       const { vendaId, numero } = await registrarVenda({
-        id: idVenda.current,
+        id: idDaVenda([carrinho, desconto, forma, pago]),
         carrinho,
         descontoCentavos: totais.desconto,
         forma,

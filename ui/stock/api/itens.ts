@@ -1,6 +1,7 @@
 import { backend } from '../../core/backend';
-import { dados, exigirAlteracao } from '../../core/erros';
+import { exigirAlteracao } from '../../core/erros';
 import { lerEmPaginas } from '../../core/paginas';
+import { inserirUmaVez } from '../../core/umaVez';
 import type { TipoItem } from '../../core/vocabulario';
 import { termoDeBusca } from '../../core/texto';
 import type { ItemLido, RegistroItem } from '../regras/item';
@@ -26,10 +27,10 @@ export async function listarItens({ busca, tipo, inativos }: FiltroItens): Promi
   });
 }
 
-/** A new item; its initial quantity becomes its first entry in the statement. */
-export async function criarItem(registro: RegistroItem, quantidade: number): Promise<void> {
+/** A new item, with the id the page made; its initial quantity becomes its first entry in the statement. */
+export async function criarItem(id: string, registro: RegistroItem, quantidade: number): Promise<void> {
   const tenant_id = await lojaAtual();
-  await dados(backend.from('pecas').insert({ ...registro, estoque: quantidade, tenant_id }));
+  await inserirUmaVez(backend.from('pecas').insert({ id, ...registro, estoque: quantidade, tenant_id }));
 }
 
 export async function editarItem(id: string, registro: RegistroItem): Promise<void> {

@@ -1,6 +1,7 @@
 import { backend } from '../../core/backend';
-import { dados, exigirAlteracao } from '../../core/erros';
+import { exigirAlteracao } from '../../core/erros';
 import { lerEmPaginas } from '../../core/paginas';
+import { inserirUmaVez } from '../../core/umaVez';
 import { termoDeBusca } from '../../core/texto';
 import type { RegistroServico, ServicoLido } from '../regras/servico';
 import { lojaAtual } from '../../core/loja';
@@ -15,9 +16,10 @@ export async function listarServicos({ busca, inativos }: { busca: string; inati
   });
 }
 
-export async function criarServico(registro: RegistroServico): Promise<void> {
+/** A new catalogue service, with the id the page made. */
+export async function criarServico(id: string, registro: RegistroServico): Promise<void> {
   const tenant_id = await lojaAtual();
-  await dados(backend.from('servicos_catalogo').insert({ ...registro, tenant_id }));
+  await inserirUmaVez(backend.from('servicos_catalogo').insert({ id, ...registro, tenant_id }));
 }
 
 export async function editarServico(id: string, registro: RegistroServico): Promise<void> {

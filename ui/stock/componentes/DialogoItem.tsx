@@ -1,5 +1,6 @@
 import { useEffect, useId, useState } from 'react';
 import { traduzirErro } from '../../core/erros';
+import { idDoEnvio } from '../../core/umaVez';
 import { lerMoeda } from '../../core/formatacao';
 import { INFO_TIPO_ITEM, TIPOS_ITEM } from '../../core/vocabulario';
 import { criarItem, editarItem } from '../api/itens';
@@ -22,6 +23,7 @@ export function DialogoItem({ alvo, onFechar, onSalvo }: Props) {
   const [form, setForm] = useState<FormItem>(() => formItem(item));
   const [erro, setErro] = useState<string | null>(null);
   const [salvando, setSalvando] = useState(false);
+  const [idDoItem] = useState(idDoEnvio);
   const muda = (mudanca: Partial<FormItem>) => setForm((f) => ({ ...f, ...mudanca }));
   const margem = linhaMargem(lerMoeda(form.custo), lerMoeda(form.preco));
   const idNome = useId();
@@ -38,7 +40,7 @@ export function DialogoItem({ alvo, onFechar, onSalvo }: Props) {
     setSalvando(true);
     try {
       if (item) await editarItem(item.id, r.registro);
-      else await criarItem(r.registro, quantidadeInicial(form));
+      else await criarItem(idDoItem([form]), r.registro, quantidadeInicial(form));
     } catch (falha) {
       setErro(traduzirErro(falha));
       setSalvando(false);

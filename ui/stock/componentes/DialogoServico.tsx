@@ -1,5 +1,6 @@
 import { useEffect, useId, useState } from 'react';
 import { traduzirErro } from '../../core/erros';
+import { idDoEnvio } from '../../core/umaVez';
 import { formatarDuracao } from '../../core/formatacao';
 import { criarServico, editarServico } from '../api/servicos';
 import { formServico, lerTempo, registroServico, type ErrosServico, type FormServico, type ServicoLido } from '../regras/servico';
@@ -18,6 +19,7 @@ export function DialogoServico({ alvo, onFechar, onSalvo }: Props) {
   const [erros, setErros] = useState<ErrosServico>({});
   const [erro, setErro] = useState<string | null>(null);
   const [salvando, setSalvando] = useState(false);
+  const [idDoServico] = useState(idDoEnvio);
   const muda = (mudanca: Partial<FormServico>) => setForm((f) => ({ ...f, ...mudanca }));
   const tempo = lerTempo(form.tempo);
   const idNome = useId();
@@ -35,7 +37,7 @@ export function DialogoServico({ alvo, onFechar, onSalvo }: Props) {
     setSalvando(true);
     try {
       if (servico) await editarServico(servico.id, r.registro);
-      else await criarServico(r.registro);
+      else await criarServico(idDoServico([form]), r.registro);
     } catch (falha) {
       setErro(traduzirErro(falha));
       setSalvando(false);

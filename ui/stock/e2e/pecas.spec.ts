@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { entrar, novaLoja } from '../../e2e/loja';
+import { entrar, novaLoja, perderPrimeiraResposta, sql } from '../../e2e/loja';
 import { criarItem, lerItem } from './itens';
 
 const dialogo = (page: Page, nome: string) => page.getByRole('dialog', { name: nome });
@@ -109,4 +109,24 @@ test('search by name and code, type filter and inactive items; the cards follow 
   await page.getByRole('button', { name: 'Reativar Conector USB-C' }).click();
   await expect(linha(page, 'Conector USB-C')).not.toContainText('(inativo)');
   expect((await lerItem(loja, conector)).ativo).toBe(true);
+});
+
+test('a new item whose answer was lost, saved again, is one item with one entry', async ({ page }) => {
+  const loja = await novaLoja();
+  await entrar(page, loja, '/pecas');
+  const perdidas = await perderPrimeiraResposta(page, '**/rest/v1/pecas*');
+  await page.getByRole('button', { name: 'Cadastrar o primeiro' }).click();
+  const novo = dialogo(page, 'Novo item');
+  await novo.getByLabel('Nome').fill('Bateria G8');
+  await novo.getByLabel('Quantidade inicial').fill('3');
+  await novo.getByRole('button', { name: 'Salvar' }).click();
+  await expect(novo.getByRole('alert')).toContainText('Sem conexão com o servidor');
+  expect(perdidas()).toBe(1);
+
+  await novo.getByRole('button', { name: 'Salvar' }).click();
+  await expect(novo).toBeHidden();
+  await expect(linha(page, 'Bateria G8')).toHaveCount(1);
+  const consulta = `select count(*) || ',' || (select string_agg(m.quantidade::text, ',') from estoque_movimentos m where m.tenant_id = :'t')
+                    from pecas where tenant_id = :'t'`;
+  expect(sql(consulta, { t: loja.tenantId })).toBe('1,3');
 });
