@@ -43,9 +43,10 @@ head -c 4096 /dev/urandom >"$fotos/versao-frente"
 original=$(retrato)
 
 falha=''
+dia=$(date -u +%F) # the backup may run past midnight: its day is this one or the next
 arquivo=$("$admin" backup 2>&1) || falha="backup: $arquivo"
 [ -n "$falha" ] || saida=$("$admin" verify "$arquivo" 2>&1) || falha="verify of a sound archive: $saida"
-[ -n "$falha" ] || grep -q "^$(date -u +%Y-%m-%d)T.* $arquivo\$" "$KELVORA_STATE_DIR/backups/ultimo-backup" ||
+[ -n "$falha" ] || grep -Eq "^($dia|$(date -u +%F))T.* $arquivo\$" "$KELVORA_STATE_DIR/backups/ultimo-backup" ||
     falha="status file: $(cat "$KELVORA_STATE_DIR/backups/ultimo-backup" 2>&1)"
 junit_case "$suite" "backup writes an archive that verify accepts and records when it ran" "$falha"
 
