@@ -43,10 +43,11 @@ describe('página embutida', () => {
       sessao,
       `const css = [...document.styleSheets].map((s) => s.cssRules.length);
        return [document.title, document.documentElement.lang, css.length > 0 && css.every((n) => n > 0),
-               typeof host, Object.isFrozen(host), Object.keys(host).sort(), isSecureContext];`,
+               typeof host, Object.isFrozen(host), Object.keys(host).sort(), isSecureContext, typeof crypto.randomUUID];`,
     );
     expect(estado).toBe('ok');
-    expect(valor).toEqual(['Kelvora', 'pt-BR', true, 'object', true, ['invoke', 'listen', 'openUrl', 'saveDialog'], true]);
+    // a secure context: the page makes the ids of the rows it creates with crypto.randomUUID
+    expect(valor).toEqual(['Kelvora', 'pt-BR', true, 'object', true, ['invoke', 'listen', 'openUrl', 'saveDialog'], true, 'function']);
   });
 
   test('o esquema entrega tipos certos com a política de conteúdo e 404 fora da tabela', async () => {
