@@ -31,8 +31,9 @@ test('store Pix: each bad field told in Portuguese keeping what was typed, a tes
   await chave.fill('+55 (11) 98765-4321');
   await page.getByLabel('Cidade', { exact: true }).fill('São Paulo');
   await page.getByRole('button', { name: 'Copiar código de teste' }).click();
-  const teste = await page.evaluate(() => navigator.clipboard.readText());
-  await expect(page.getByTestId('pix-teste')).toHaveText(teste);
+  // The copy finishes after the click returns: wait for the clipboard to hold the code on screen.
+  const teste = (await page.getByTestId('pix-teste').textContent()) ?? '';
+  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(teste);
   expect(teste).toContain('0114+5511987654321');
   expect(teste).toContain('53039865802BR'); // no amount between currency and country
   expect(crcConfere(teste)).toBe(true);
