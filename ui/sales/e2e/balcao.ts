@@ -31,7 +31,9 @@ export async function vendasDaLoja(loja: Loja) {
   const { data, error } = await loja.api
     .from('vendas')
     .select('numero, subtotal, desconto, total, forma_pagamento, pago, cancelada_em, cancelada_motivo, itens:venda_itens ( descricao, quantidade, preco_unit )')
-    .order('numero');
+    .order('numero')
+    // A sale's lines in the order they were written (the cart's); unordered, the database picks.
+    .order('criado_em', { referencedTable: 'itens' });
   if (error) throw new Error(error.message);
   return data;
 }
