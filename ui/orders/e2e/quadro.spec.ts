@@ -155,7 +155,7 @@ test('search finds by digits, IMEI from four digits and text without accents; En
 
   // several match "#1", but Enter opens order 1 itself
   await busca.fill('#1');
-  expect(await linhas.count()).toBeGreaterThan(1);
+  await expect.poll(() => linhas.count()).toBeGreaterThan(1);
   await busca.press('Enter');
   await expect(page).toHaveURL(new RegExp(`#/os/${ordens[0]!.id}$`));
   await expect(page.getByRole('heading', { name: 'OS nº 1' })).toBeVisible();
