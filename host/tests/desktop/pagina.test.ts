@@ -77,11 +77,18 @@ describe('página embutida', () => {
     const [, barrados] = await naPagina<string[]>(
       sessao,
       `const barrados = [];
-       document.addEventListener('securitypolicyviolation', (e) => barrados.push(e.blockedURI));
+       let avisar;
+       const foraBarrado = new Promise((r) => (avisar = r));
+       document.addEventListener('securitypolicyviolation', (e) => {
+         barrados.push(e.blockedURI);
+         if (e.blockedURI.endsWith('/fora')) avisar();
+       });
        for (const u of ['http://127.0.0.1:54321/auth/v1/health', 'http://127.0.0.1:9/fora']) {
          try { await fetch(u); } catch {}
        }
-       await new Promise((r) => setTimeout(r, 0));
+       // Reports arrive in tasks of their own, in order: once the second address's is in, a block
+       // of the backend would have been told before it. The bound only turns a missing report into a diff.
+       await Promise.race([foraBarrado, new Promise((r) => setTimeout(r, 10000))]);
        return barrados;`,
     );
     expect(barrados).toEqual(['http://127.0.0.1:9/fora']);
