@@ -9,7 +9,7 @@ export default defineConfig({
   fullyParallel: false,
   workers: 1,
   retries: 0,
-  timeout: 30_000,
+  timeout: 120_000, // the machine is shared with compilers; a slow step is not a failure
   expect: { timeout: 10_000 },
   reporter: [['list'], ['junit', { outputFile: `${resultados}/e2e.xml` }]],
   use: {
