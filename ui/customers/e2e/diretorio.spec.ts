@@ -41,9 +41,10 @@ test('search by accent-blind name, phone digits and CPF; filters with counts and
     await expect(linhas(page)).toHaveCount(1);
     await expect(linhas(page).first()).toContainText('José Araújo');
     await expect(linhas(page).first()).toContainText('(11) 91111-2222');
+    // Everyone again before the next term: its one row must come from its own (delayed) search.
+    await page.getByRole('button', { name: 'Limpar busca' }).click();
+    await expect(contagem(page)).toHaveText('5 clientes');
   }
-  await page.getByRole('button', { name: 'Limpar busca' }).click();
-  await expect(contagem(page)).toHaveText('5 clientes');
 
   await page.getByRole('button', { name: 'Com ordem aberta' }).click();
   await expect(page.getByRole('button', { name: 'Com ordem aberta' })).toHaveAttribute('aria-pressed', 'true');
