@@ -146,10 +146,12 @@ test('search finds by digits, IMEI from four digits and text without accents; En
   await expect(linhas).toHaveCount(1);
   await expect(linhas).toContainText('Imei Tem');
 
-  await busca.fill('joao camera');
-  await expect(linhas).toHaveCount(0);
+  // Each term changes what is listed, so no step passes on what the one before left.
   await busca.fill('conceicao');
   await expect(linhas).toHaveCount(1);
+  await expect(linhas).toContainText('João Conceição');
+  await busca.fill('joao camera');
+  await expect(linhas).toHaveCount(0);
   await busca.fill('camera nao');
   await expect(linhas).toHaveCount(1);
 
