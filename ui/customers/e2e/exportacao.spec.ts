@@ -4,9 +4,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expect, test, type Download, type Page } from '@playwright/test';
 import { simularHost } from '../../e2e/apoio';
-import { criarOrdem, diaDaLoja, entrar, novaLoja, sql, type Loja } from '../../e2e/loja';
+import { criarOrdem, entrar, novaLoja, sql, type Loja } from '../../e2e/loja';
 
 const NOTA = 'liga; depois "das 18h"\nsem falta';
+
+// 23:30 in São Paulo is already the next day in UTC: the files carry the shop's day, whenever the suite runs.
+const AGORA = new Date('2026-03-10T23:30:00-03:00');
+const DIA = '2026-03-10';
 
 /** Two customers entered on a known day; the second with a number imported with its country code. */
 async function lojaComClientes(notaDaBia: string): Promise<Loja> {
@@ -29,6 +33,7 @@ const responder = (page: Page, respostas: (string | null)[]) =>
 test('inside the host: the save dialog, then salvar_arquivo with the file; a cancel stops "Baixar tudo"; a failed write', async ({ page }) => {
   const loja = await lojaComClientes('=1+1');
   await simularHost(page);
+  await page.clock.setFixedTime(AGORA);
   await entrar(page, loja, '/configuracoes');
   await page.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
 
@@ -36,7 +41,7 @@ test('inside the host: the save dialog, then salvar_arquivo with the file; a can
   await baixar(page, 'Clientes').click();
   await expect(page.getByText('Arquivo de clientes salvo.')).toBeVisible();
   expect(await naJanela(page, '__dialogos')).toEqual([
-    { defaultPath: `clientes-${diaDaLoja()}.csv`, filters: [{ name: 'CSV', extensions: ['csv'] }] },
+    { defaultPath: `clientes-${DIA}.csv`, filters: [{ name: 'CSV', extensions: ['csv'] }] },
   ]);
   expect(await naJanela(page, '__comandos')).toEqual([
     {
@@ -56,7 +61,7 @@ test('inside the host: the save dialog, then salvar_arquivo with the file; a can
   await page.getByRole('button', { name: 'Baixar tudo' }).click();
   await expect(page.getByText('Exportação interrompida.')).toBeVisible();
   const dialogos = await naJanela<{ defaultPath: string }[]>(page, '__dialogos');
-  expect(dialogos.map((d) => d.defaultPath)).toEqual([`clientes-${diaDaLoja()}.csv`, `clientes-${diaDaLoja()}.csv`, `ordens-${diaDaLoja()}.csv`]);
+  expect(dialogos.map((d) => d.defaultPath)).toEqual([`clientes-${DIA}.csv`, `clientes-${DIA}.csv`, `ordens-${DIA}.csv`]);
   expect(await naJanela<unknown[]>(page, '__comandos')).toHaveLength(2);
 
   await page.evaluate(() => ((window as unknown as Record<string, string>)['__falhaComando'] = 'Permission denied (os error 13)'));
@@ -79,6 +84,7 @@ function lerComPython(caminho: string): string[][] {
 test('in a browser every file downloads, Python reads each, and the customers file imports back equal', async ({ page, browser }) => {
   const loja = await lojaComClientes('vip, paga em dia');
   await criarOrdem(loja, { nome: 'Carla Dias', marca: 'Apple', modelo: 'iPhone 11', orcamento: 150 });
+  await page.clock.setFixedTime(AGORA);
   await entrar(page, loja, '/configuracoes');
   await page.getByRole('tab', { name: 'Backup e importação' }).click(); // the settings open on their first tab
   const pasta = mkdtempSync(join(tmpdir(), 'kelvora-export-'));
@@ -91,7 +97,7 @@ test('in a browser every file downloads, Python reads each, and the customers fi
   await expect(page.getByText('Todos os arquivos foram salvos.')).toBeVisible();
   await expect.poll(() => baixados.length).toBe(4);
   const nomes = await Promise.all(baixados);
-  expect(nomes).toEqual(['clientes', 'ordens', 'vendas', 'estoque'].map((k) => `${k}-${diaDaLoja()}.csv`));
+  expect(nomes).toEqual(['clientes', 'ordens', 'vendas', 'estoque'].map((k) => `${k}-${DIA}.csv`));
 
   const [clientes, ordens, vendas, estoque] = nomes.map((n) => lerComPython(join(pasta, n)));
   expect(clientes).toEqual([
