@@ -1,8 +1,9 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { expect, test as base, type APIRequestContext, type Page } from '@playwright/test';
+import { URL_BACKEND } from './loja';
 
-export const BACKEND = 'http://127.0.0.1:54321';
+export const BACKEND = URL_BACKEND;
 export const CHAVE = 'sb_publishable_kelvoraLocal_0123456789abcdefgh';
 export const SENHA = 'senha-forte-123';
 const RAIZ = resolve(import.meta.dirname, '../..');

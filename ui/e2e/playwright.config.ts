@@ -13,7 +13,7 @@ export default defineConfig({
   expect: { timeout: 10_000 },
   reporter: [['list'], ['junit', { outputFile: `${resultados}/e2e.xml` }]],
   use: {
-    baseURL: 'http://127.0.0.1:5173/',
+    baseURL: process.env['KELVORA_PAGE_URL'] ?? 'http://127.0.0.1:5173/',
     headless: true,
     viewport: { width: 1280, height: 800 },
     locale: 'pt-BR',

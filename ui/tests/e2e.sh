@@ -1,31 +1,29 @@
 #!/usr/bin/env bash
-# End-to-end: serves the built page on 127.0.0.1:5173 and drives it in Chromium against the backend
-# server on 54321 (started by the caller). A second server with e-mail confirmation on is started here
-# on 54336. Page: $KELVORA_PAGINA, else build/pagina, else a fresh build in a temporary folder.
+# End-to-end: the page, built for this run, served on a free loopback port and driven in Chromium against
+# two backend servers of its own on free ports, one with e-mail confirmation on. Both use the test database
+# ($KELVORA_TEST_DB) and the checkout's outbox and storage.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 : "${KELVORA_RESULTS:?set KELVORA_RESULTS}"
 mkdir -p "$KELVORA_RESULTS"
+bin=${KELVORA_SERVER_BIN:-$root/build/backend/kelvora-server}
+[ -x "$bin" ] || { echo "e2e: server binary $bin is missing (build it first)" >&2; exit 1; }
 
-pagina=${KELVORA_PAGINA:-$root/build/pagina}
 temporarios=()
 pids=()
 encerrar() {
     local p
-    for p in "${pids[@]}"; do
-        kill "$p" 2>/dev/null
-        wait "$p" 2>/dev/null
-    done
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
     for p in "${temporarios[@]}"; do rm -rf "$p"; done
 }
 trap encerrar EXIT
 
-if [ ! -f "$pagina/index.html" ]; then
-    pagina=$(mktemp -d)
-    temporarios+=("$pagina")
-    npx vite build --config ui/vite.config.ts --outDir "$pagina" --logLevel warn || exit 1
-fi
+# A loopback port free right now (other checkouts and suites share the port space).
+porta_livre() {
+    node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); })'
+}
 
 esperar() { # URL: up to 10 s for it to answer
     local i
@@ -36,20 +34,50 @@ esperar() { # URL: up to 10 s for it to answer
     return 1
 }
 
-node_modules/.bin/vite preview --config ui/vite.config.ts --outDir "$pagina" --port 5173 --strictPort --logLevel warn &
-pids+=($!)
-esperar http://127.0.0.1:5173/ || { echo "page server did not start on 5173" >&2; exit 1; }
+porta_pagina=$(porta_livre) || exit 1
+export KELVORA_PAGE_URL=http://127.0.0.1:$porta_pagina
 
-# The server with e-mail confirmation on, for the sign-up that must be confirmed first.
-export KELVORA_E2E_CONFIRMACAO_URL=http://127.0.0.1:54336
-if [ -x "${KELVORA_SERVER_BIN:-build/backend/kelvora-server}" ]; then
-    caixa=$(mktemp -d)
-    temporarios+=("$caixa")
-    KELVORA_LISTEN=127.0.0.1:54336 KELVORA_EMAIL_CONFIRMATION=on KELVORA_MAIL_DIR="$caixa" \
-        KELVORA_DB_NAME=${KELVORA_TEST_DB:-kelvora_test} scripts/server.sh >"$KELVORA_RESULTS/e2e-servidor-confirmacao.log" 2>&1 &
-    pids+=($!)
-    esperar "$KELVORA_E2E_CONFIRMACAO_URL/auth/v1/health" || echo "server with confirmation did not start on 54336" >&2
-fi
+# servidor NAME VAR=value...: a backend server on a free port allowing the page's origin; prints its URL.
+# One that loses the race for its port tries another.
+servidor() {
+    local nome=$1 tentativa porta pid
+    shift
+    for tentativa in 1 2 3 4 5; do
+        porta=$(porta_livre) || return 1
+        env KELVORA_LISTEN="127.0.0.1:$porta" KELVORA_CORS_ORIGINS="$KELVORA_PAGE_URL" KELVORA_SITE_URL="$KELVORA_PAGE_URL" \
+            KELVORA_DB_NAME="${KELVORA_TEST_DB:-kelvora_test}" KELVORA_SERVER_BIN="$bin" "$@" \
+            scripts/server.sh >"$KELVORA_RESULTS/e2e-$nome.log" 2>&1 &
+        pid=$!
+        if esperar "http://127.0.0.1:$porta/auth/v1/health"; then
+            pids+=("$pid")
+            echo "http://127.0.0.1:$porta"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        grep -qi 'in use' "$KELVORA_RESULTS/e2e-$nome.log" || break
+    done
+    echo "e2e: the $nome server did not start:" >&2
+    cat "$KELVORA_RESULTS/e2e-$nome.log" >&2
+    return 1
+}
+
+pagina=$(mktemp -d)
+temporarios+=("$pagina")
+VITE_BACKEND_URL=$(servidor servidor KELVORA_TRACKING_DIR="$pagina/acompanhamento") || exit 1
+export VITE_BACKEND_URL
+caixa=$(mktemp -d)
+temporarios+=("$caixa")
+# The sign-up that must be confirmed first goes to this one.
+KELVORA_E2E_CONFIRMACAO_URL=$(servidor servidor-confirmacao KELVORA_EMAIL_CONFIRMATION=on KELVORA_MAIL_DIR="$caixa") || exit 1
+export KELVORA_E2E_CONFIRMACAO_URL
+
+# The page knows its backend from its build.
+npx vite build --config ui/vite.config.ts --outDir "$pagina" --emptyOutDir --logLevel warn || exit 1
+node_modules/.bin/vite preview --config ui/vite.config.ts --outDir "$pagina" --port "$porta_pagina" --strictPort \
+    --logLevel warn &
+pids+=($!)
+esperar "$KELVORA_PAGE_URL/" || { echo "e2e: the page server did not start on $KELVORA_PAGE_URL" >&2; exit 1; }
 
 # The foundation's suite, then each feature's own (ui/<feature>/e2e), each writing its own XML.
 rc=0
