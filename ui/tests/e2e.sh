@@ -37,11 +37,11 @@ esperar() { # URL: up to 10 s for it to answer
 porta_pagina=$(porta_livre) || exit 1
 export KELVORA_PAGE_URL=http://127.0.0.1:$porta_pagina
 
-# servidor NAME VAR=value...: a backend server on a free port allowing the page's origin; prints its URL.
-# One that loses the race for its port tries another.
+# servidor VAR NAME [SETTING=value...]: a backend server on a free port allowing the page's origin, its
+# URL put in VAR. One that loses the race for its port tries another.
 servidor() {
-    local nome=$1 tentativa porta pid
-    shift
+    local var=$1 nome=$2 tentativa porta pid
+    shift 2
     for tentativa in 1 2 3 4 5; do
         porta=$(porta_livre) || return 1
         env KELVORA_LISTEN="127.0.0.1:$porta" KELVORA_CORS_ORIGINS="$KELVORA_PAGE_URL" KELVORA_SITE_URL="$KELVORA_PAGE_URL" \
@@ -50,7 +50,7 @@ servidor() {
         pid=$!
         if esperar "http://127.0.0.1:$porta/auth/v1/health"; then
             pids+=("$pid")
-            echo "http://127.0.0.1:$porta"
+            printf -v "$var" 'http://127.0.0.1:%s' "$porta"
             return 0
         fi
         kill "$pid" 2>/dev/null
@@ -64,13 +64,12 @@ servidor() {
 
 pagina=$(mktemp -d)
 temporarios+=("$pagina")
-VITE_BACKEND_URL=$(servidor servidor KELVORA_TRACKING_DIR="$pagina/acompanhamento") || exit 1
-export VITE_BACKEND_URL
+servidor VITE_BACKEND_URL servidor KELVORA_TRACKING_DIR="$pagina/acompanhamento" || exit 1
 caixa=$(mktemp -d)
 temporarios+=("$caixa")
 # The sign-up that must be confirmed first goes to this one.
-KELVORA_E2E_CONFIRMACAO_URL=$(servidor servidor-confirmacao KELVORA_EMAIL_CONFIRMATION=on KELVORA_MAIL_DIR="$caixa") || exit 1
-export KELVORA_E2E_CONFIRMACAO_URL
+servidor KELVORA_E2E_CONFIRMACAO_URL servidor-confirmacao KELVORA_EMAIL_CONFIRMATION=on KELVORA_MAIL_DIR="$caixa" || exit 1
+export VITE_BACKEND_URL KELVORA_E2E_CONFIRMACAO_URL
 
 # The page knows its backend from its build.
 npx vite build --config ui/vite.config.ts --outDir "$pagina" --emptyOutDir --logLevel warn || exit 1
