@@ -20,10 +20,8 @@ encerrar() {
 }
 trap encerrar EXIT
 
-# A loopback port free right now (other checkouts and suites share the port space).
-porta_livre() {
-    node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); })'
-}
+# shellcheck source=scripts/porta-livre.sh
+. scripts/porta-livre.sh
 
 esperar() { # URL: up to 10 s for it to answer
     local i
@@ -34,32 +32,19 @@ esperar() { # URL: up to 10 s for it to answer
     return 1
 }
 
-porta_pagina=$(porta_livre) || exit 1
+porta_pagina=$(free_port) || exit 1
 export KELVORA_PAGE_URL=http://127.0.0.1:$porta_pagina
 
 # servidor VAR NAME [SETTING=value...]: a backend server on a free port allowing the page's origin, its
-# URL put in VAR. One that loses the race for its port tries another.
+# URL put in VAR.
 servidor() {
-    local var=$1 nome=$2 tentativa porta pid
+    local var=$1 nome=$2
     shift 2
-    for tentativa in 1 2 3 4 5; do
-        porta=$(porta_livre) || return 1
-        env KELVORA_LISTEN="127.0.0.1:$porta" KELVORA_CORS_ORIGINS="$KELVORA_PAGE_URL" KELVORA_SITE_URL="$KELVORA_PAGE_URL" \
-            KELVORA_DB_NAME="${KELVORA_TEST_DB:-kelvora_test}" KELVORA_SERVER_BIN="$bin" "$@" \
-            scripts/server.sh >"$KELVORA_RESULTS/e2e-$nome.log" 2>&1 &
-        pid=$!
-        if esperar "http://127.0.0.1:$porta/auth/v1/health"; then
-            pids+=("$pid")
-            printf -v "$var" 'http://127.0.0.1:%s' "$porta"
-            return 0
-        fi
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        grep -qi 'in use' "$KELVORA_RESULTS/e2e-$nome.log" || break
-    done
-    echo "e2e: the $nome server did not start:" >&2
-    cat "$KELVORA_RESULTS/e2e-$nome.log" >&2
-    return 1
+    start_on_free_port "$KELVORA_RESULTS/e2e-$nome.log" KELVORA_CORS_ORIGINS="$KELVORA_PAGE_URL" \
+        KELVORA_SITE_URL="$KELVORA_PAGE_URL" KELVORA_DB_NAME="${KELVORA_TEST_DB:-kelvora_test}" KELVORA_SERVER_BIN="$bin" \
+        "$@" || return 1
+    pids+=("$server_pid")
+    printf -v "$var" 'http://127.0.0.1:%s' "$server_port"
 }
 
 pagina=$(mktemp -d)

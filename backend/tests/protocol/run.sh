@@ -21,44 +21,23 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# A loopback port free right now (other checkouts and suites share the port space).
-free_port() {
-    node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); })'
-}
+# shellcheck source=scripts/porta-livre.sh
+. scripts/porta-livre.sh
 
 # instance NAME [VAR=value...]: fresh database proto_NAME with the fixture, then the server on a free port
-# (written to $PROTO_DIR/NAME/port for the tests); a server that loses the race for its port tries another.
+# (written to $PROTO_DIR/NAME/port for the tests).
 instance() {
     local name=$1
     shift
     scripts/db.sh fresh "proto_$name" >/dev/null || return 1
     psql -X -q -v ON_ERROR_STOP=1 -d "proto_$name" -f backend/tests/protocol/fixture.sql >/dev/null || return 1
     mkdir -p "$PROTO_DIR/$name"
-    local try port pid
-    for try in 1 2 3 4 5; do
-        port=$(free_port) || return 1
-        env KELVORA_DB_NAME="proto_$name" KELVORA_LISTEN="127.0.0.1:$port" KELVORA_PUBLIC_URL="http://127.0.0.1:$port" \
-            KELVORA_SERVER_BIN="$bin" KELVORA_MAIL_DIR="$PROTO_DIR/$name/mail" KELVORA_STORAGE_DIR="$PROTO_DIR/$name/storage" \
-            KELVORA_JWT_SECRET_FILE="$PROTO_DIR/$name/jwt-secret" KELVORA_DB_POOL_SIZE=4 "$@" \
-            scripts/server.sh >"$PROTO_DIR/$name/server.log" 2>&1 &
-        pid=$!
-        for _ in $(seq 1 100); do
-            if curl -fs -o /dev/null -H "apikey: sb_publishable_kelvoraLocal_0123456789abcdefgh" "http://127.0.0.1:$port/auth/v1/health"; then
-                pids+=("$pid")
-                echo "$pid" >"$PROTO_DIR/$name/pid"
-                echo "$port" >"$PROTO_DIR/$name/port"
-                return 0
-            fi
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        grep -qi 'in use' "$PROTO_DIR/$name/server.log" || break
-    done
-    echo "protocol: server $name did not start:" >&2
-    cat "$PROTO_DIR/$name/server.log" >&2
-    return 1
+    start_on_free_port "$PROTO_DIR/$name/server.log" KELVORA_DB_NAME="proto_$name" \
+        KELVORA_SERVER_BIN="$bin" KELVORA_MAIL_DIR="$PROTO_DIR/$name/mail" KELVORA_STORAGE_DIR="$PROTO_DIR/$name/storage" \
+        KELVORA_JWT_SECRET_FILE="$PROTO_DIR/$name/jwt-secret" KELVORA_DB_POOL_SIZE=4 "$@" || return 1
+    pids+=("$server_pid")
+    echo "$server_pid" >"$PROTO_DIR/$name/pid"
+    echo "$server_port" >"$PROTO_DIR/$name/port"
 }
 
 ok=1
